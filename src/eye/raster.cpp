@@ -1,0 +1,111 @@
+#include "raster.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+QColor colorFromBgr(int bgr)
+{
+    return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+
+int bgrFromColor(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+namespace {
+
+// The inside pixels of one row of an ellipse: columns first .. last, empty when first > last.
+struct RowSpan
+{
+    int first = 0;
+    int last = -1;
+
+    bool contains(int x) const { return first <= x && x <= last; }
+};
+
+class EllipseCoverage
+{
+public:
+    explicit EllipseCoverage(const GdiBox &box)
+        : m_top(box.y1), m_bottom(box.y2), m_cx((box.x1 + box.x2) / 2.0),
+          m_cy((box.y1 + box.y2) / 2.0), m_rx((box.x2 - box.x1) / 2.0),
+          m_ry((box.y2 - box.y1) / 2.0)
+    {
+    }
+
+    bool isEmpty() const { return m_rx <= 0 || m_ry <= 0; }
+
+    // A row is inside where its band [y, y + 1] comes nearer the centre than ry; a column where
+    // its pixel centre lies within half a pixel of the ellipse's width at that distance.
+    // At the widest row this gives exactly the box's first and last column.
+    RowSpan row(int y) const
+    {
+        if (isEmpty() || y < m_top || y >= m_bottom)
+            return {};
+        double dy = 0;
+        if (m_cy < y)
+            dy = y - m_cy;
+        else if (m_cy > y + 1)
+            dy = m_cy - (y + 1);
+        if (dy >= m_ry)
+            return {};
+        const double t = dy / m_ry;
+        const double w = m_rx * std::sqrt(1 - t * t);
+        return {static_cast<int>(std::floor(m_cx - w - 1)) + 1,
+                static_cast<int>(std::ceil(m_cx + w)) - 1};
+    }
+
+private:
+    int m_top;
+    int m_bottom;
+    double m_cx;
+    double m_cy;
+    double m_rx;
+    double m_ry;
+};
+
+} // namespace
+
+// Expects a Format_RGB32 image (the eye bitmap's format; the ARGB32 layouts work alike with
+// opaque colours): pixels are written as whole QRgb words.
+void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QColor &brush)
+{
+    Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+             image.format() == QImage::Format_ARGB32_Premultiplied);
+    const EllipseCoverage ellipse(box);
+    if (ellipse.isEmpty())
+        return;
+
+    const QRgb penRgb = pen.rgb();
+    const QRgb brushRgb = brush.rgb();
+    const int rowFrom = std::max(box.y1, 0);
+    const int rowTo = std::min(box.y2, image.height());
+    for (int y = rowFrom; y < rowTo; ++y) {
+        const RowSpan here = ellipse.row(y);
+        const RowSpan above = ellipse.row(y - 1);
+        const RowSpan below = ellipse.row(y + 1);
+        const int from = std::max(here.first, 0);
+        const int to = std::min(here.last, image.width() - 1);
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = from; x <= to; ++x) {
+            // The rim follows the ellipse itself, not the image's edge.
+            const bool rim =
+                x == here.first || x == here.last || !above.contains(x) || !below.contains(x);
+            line[x] = rim ? penRgb : brushRgb;
+        }
+    }
+}
+
+void drawOutline(QImage &image, const EyeOutline &outline, int penWidth, const QColor &brush)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(brush);
+    const QPolygon polygon(QList<QPoint>(outline.points.begin(), outline.points.end()));
+    painter.drawPolygon(polygon, Qt::WindingFill);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "gdibox.h"
+#include "outline.h"
+
+#include <QColor>
+
+class QImage;
+
+// Colours as the settings store keeps them: 0x00BBGGRR, red in the low byte.
+QColor colorFromBgr(int bgr);
+int bgrFromColor(const QColor &color);
+
+// An ellipse inscribed in `box`, filled with `brush` and rimmed by a one-pixel
+// `pen`; it covers exactly the box's pixels at its extremes. Clipped to the image.
+void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QColor &brush);
+
+// The eye's outline polygon, winding fill, outlined in black `penWidth` pixels wide
+// with round joins, no antialiasing.
+void drawOutline(QImage &image, const EyeOutline &outline, int penWidth, const QColor &brush);

@@ -1,0 +1,158 @@
+#include "teyewindow.h"
+
+#include "raster.h"
+#include "settingsstore.h"
+#include "windowplace.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QRegion>
+#include <QWindow>
+
+namespace {
+// The eye windows spell the key in lower case; the store's names ignore case.
+constexpr const char *kKeyPath = "kavrel\\Pupix2";
+constexpr const char *kSizeSection = "LeftEye";
+} // namespace
+
+TEyeWindow::TEyeWindow(const Traits &traits, EyeHost *host)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_traits(traits), m_host(host)
+{
+    setWindowTitle(QString::fromLatin1(traits.caption));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    move(traits.designedPlace);
+    resize(traits.designedSize);
+}
+
+void TEyeWindow::FormCreate()
+{
+    QRect place = geometry();
+    const auto applyPlace = [&] { setGeometry(visibleWindowPlace(place, m_traits.designedPlace)); };
+    try {
+        auto store = openSettingsStore(kKeyPath);
+        place.moveTop(store->readInteger(m_traits.section, "top", place.top()));
+        place.moveLeft(store->readInteger(m_traits.section, m_traits.leftName, place.left()));
+        place.setWidth(store->readInteger(kSizeSection, "width", place.width()));
+        place.setHeight(store->readInteger(kSizeSection, "height", place.height()));
+    } catch (...) {
+        applyPlace();
+        throw;
+    }
+    applyPlace();
+}
+
+void TEyeWindow::BuildOutline()
+{
+    const EyeHost::Shape shape = m_host->eyeShape(m_traits.side);
+    const EyeOutline outline = buildOutline(shape.width, shape.height, shape.angle);
+    m_host->outlineBuilt(m_traits.side, outline);
+
+    resize(outline.windowSize());
+    if (outline != m_outline || m_background.isNull()) {
+        m_outline = outline;
+        const QPolygon polygon(QList<QPoint>(outline.points.begin(), outline.points.end()));
+        setMask(QRegion(polygon, Qt::WindingFill));
+
+        m_background = QImage(outline.windowSize(), QImage::Format_RGB32);
+        m_background.fill(palette().color(QPalette::Window));
+        drawOutline(m_background, outline, 2, Qt::white);
+    }
+}
+
+void TEyeWindow::refresh()
+{
+    BuildOutline();
+    repaint();
+}
+
+void TEyeWindow::showFrame(const QImage &frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    update();
+}
+
+void TEyeWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_background);
+    painter.drawImage(0, 0, m_frame);
+}
+
+void TEyeWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    BuildOutline();
+}
+
+void TEyeWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TEyeWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        WMLButtonDown(event->globalPosition().toPoint());
+}
+
+void TEyeWindow::WMLButtonDown(const QPoint &globalPos)
+{
+    // Let the window manager run its move loop as if the title bar had been
+    // grabbed; where it offers none, follow the pointer ourselves.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_manualMove = true;
+    m_moveOffset = globalPos - pos();
+}
+
+void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_manualMove && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_moveOffset);
+}
+
+void TEyeWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_manualMove = false;
+}
+
+void TEyeWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        FormDblClick();
+}
+
+void TEyeWindow::FormDblClick()
+{
+    m_manualMove = false;
+    m_host->eyeDoubleClicked();
+}
+
+void TEyeWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = m_host->eyePopupMenu();
+    if (!menu)
+        return;
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
+                                                                     : event->globalPos();
+    menu->exec(at);
+}
+
+void TEyeWindow::FormHide()
+{
+    auto store = openSettingsStore(kKeyPath);
+    store->writeInteger(m_traits.section, "top", y());
+    store->writeInteger(m_traits.section, "left", x());
+    if (m_traits.storesSize) {
+        store->writeInteger(m_traits.section, "width", width());
+        store->writeInteger(m_traits.section, "height", height());
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+// The help window: the program's own help document, opened at its contents.
+class THelpForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit THelpForm(QWidget *parent = nullptr);
+
+    // Loads `file` and shows it from its contents.
+    void showContents(const QString &file);
+
+    QTextBrowser *browser() const { return m_browser; }
+
+private:
+    QTextBrowser *m_browser;
+};

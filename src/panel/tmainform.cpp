@@ -1,0 +1,698 @@
+#include "tmainform.h"
+
+#include "eyelid.h"
+#include "panelsettings.h"
+#include "pupil.h"
+#include "raster.h"
+#include "settingsstore.h"
+#include "thelpform.h"
+#include "tlefteye.h"
+#include "trighteye.h"
+#include "tupdown.h"
+#include "pupixicon.h"
+#include "windowplace.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+constexpr const char *kKeyPath = "Kavrel\\Pupix2";
+constexpr QPoint kDesignedPlace(392, 146);
+constexpr QSize kClientSize(228, 247);
+
+QScrollBar *makeScrollBar(QWidget *parent, int minimum, int maximum, int position, int smallChange,
+                          int largeChange)
+{
+    auto *bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setRange(minimum, maximum);
+    bar->setValue(position);
+    bar->setSingleStep(smallChange);
+    bar->setPageStep(largeChange);
+    return bar;
+}
+
+QToolButton *makeFlatButton(const QString &caption, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    return button;
+}
+
+int clampedPosition(int value, const QScrollBar *bar)
+{
+    return qBound(bar->minimum(), value, bar->maximum());
+}
+} // namespace
+
+TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint)
+{
+    setWindowTitle(QStringLiteral("Pupix コントロールパネル"));
+    setWindowIcon(pupixIcon());
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                                QStringLiteral("Noto Sans CJK JP"),
+                                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic")});
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    createControls();
+    createMenus();
+    createTrayIcon();
+
+    // Both timers are armed with the window; the frame tick waits for the eye windows.
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    Timer1->start();
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(10000);
+    connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
+    Timer2->start();
+
+    ColD = new QColorDialog(this);
+    ColD->setOption(QColorDialog::DontUseNativeDialog);
+
+    move(kDesignedPlace);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setFixedSize(kClientSize);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(client);
+
+    const QString sizeHint = QStringLiteral("目の大きさを変えます");
+    Label6 = new QLabel(QStringLiteral("　横"), client);
+    Label6->setGeometry(2, 4, 40, 16);
+    ScrollBar1 = makeScrollBar(client, 5, 100, 40, 1, 4);
+    ScrollBar1->setGeometry(44, 4, 148, 16);
+    ScrollBar1->setToolTip(sizeHint);
+    Label7 = new QLabel(QStringLiteral("縦"), client);
+    Label7->setGeometry(26, 24, 16, 16);
+    ScrollBar2 = makeScrollBar(client, 5, 100, 60, 1, 4);
+    ScrollBar2->setGeometry(44, 24, 148, 16);
+    ScrollBar2->setToolTip(sizeHint);
+    Label5 = new QLabel(QStringLiteral("}"), client);
+    QFont braceFont = font();
+    braceFont.setPixelSize(29);
+    Label5->setFont(braceFont);
+    Label5->setGeometry(192, 2, 14, 38);
+    tyrc = new QCheckBox(client);
+    tyrc->setGeometry(208, 13, 17, 17);
+    tyrc->setToolTip(QStringLiteral("目の横の大きさを縦の大きさと連動させます"));
+
+    LeftCheck = new QCheckBox(QStringLiteral("両目"), client);
+    LeftCheck->setGeometry(8, 46, 90, 18);
+    LeftCheck->setChecked(true);
+    CheckBox2 = new QCheckBox(QStringLiteral("瞬き"), client);
+    CheckBox2->setGeometry(112, 46, 90, 18);
+    CheckBox2->setChecked(true);
+    CheckBox1 = new QCheckBox(QStringLiteral("ペア"), client);
+    CheckBox1->setGeometry(8, 66, 90, 18);
+    CheckBox1->setChecked(true);
+    SpeedButton4 = makeFlatButton(QStringLiteral("瞬きテスト"), client);
+    SpeedButton4->setGeometry(124, 65, 80, 20);
+
+    Label1 = new QLabel(QStringLiteral("黒目の大きさ"), client);
+    Label1->setGeometry(4, 92, 80, 16);
+    kuromeSize = makeScrollBar(client, 0, 300, 100, 1, 1);
+    kuromeSize->setGeometry(86, 92, 138, 16);
+    Label2 = new QLabel(QStringLiteral("黒目の横比率"), client);
+    Label2->setGeometry(4, 112, 80, 16);
+    ScrollBar3 = makeScrollBar(client, 25, 200, 100, 1, 1);
+    ScrollBar3->setGeometry(86, 112, 138, 16);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("色設定"), client);
+    GroupBox1->setGeometry(4, 134, 142, 46);
+    auto *colours = new QHBoxLayout(GroupBox1);
+    colours->setContentsMargins(4, 2, 4, 4);
+    SpeedButton1 = makeFlatButton(QStringLiteral("白目"), GroupBox1);
+    SpeedButton2 = makeFlatButton(QStringLiteral("黒目"), GroupBox1);
+    SpeedButton3 = makeFlatButton(QStringLiteral("まぶた"), GroupBox1);
+    for (QToolButton *button : {SpeedButton1, SpeedButton2, SpeedButton3})
+        colours->addWidget(button);
+
+    Label3 = new QLabel(QStringLiteral("左"), client);
+    Label3->setGeometry(152, 140, 14, 18);
+    Edit1 = new QLineEdit(client);
+    Edit1->setGeometry(168, 138, 38, 20);
+    Edit1->setToolTip(QStringLiteral("左目の角度を変えます"));
+    Lkakudo = new TUpDown(Edit1, -45, 45, client);
+    Lkakudo->setGeometry(206, 138, 16, 20);
+    Label4 = new QLabel(QStringLiteral("右"), client);
+    Label4->setGeometry(152, 162, 14, 18);
+    Edit2 = new QLineEdit(client);
+    Edit2->setGeometry(168, 160, 38, 20);
+    Edit2->setToolTip(QStringLiteral("右目の角度を変えます"));
+    Rkakudo = new TUpDown(Edit2, -45, 45, client);
+    Rkakudo->setGeometry(206, 160, 16, 20);
+
+    Label8 = new QLabel(QStringLiteral("輪郭の太さ"), client);
+    Label8->setGeometry(4, 190, 70, 16);
+    rinkaku = new QSlider(Qt::Horizontal, client);
+    rinkaku->setRange(2, 50);
+    rinkaku->setValue(2);
+    rinkaku->setSingleStep(1);
+    rinkaku->setPageStep(2);
+    rinkaku->setTickInterval(1);
+    rinkaku->setTickPosition(QSlider::TicksBelow);
+    rinkaku->setGeometry(74, 184, 150, 28);
+
+    Button1 = new QPushButton(QStringLiteral("コントロールパネルを消す"), client);
+    Button1->setGeometry(4, 218, 220, 25);
+    Button1->setDefault(true);
+
+    setTabOrder(Button1, LeftCheck);
+    setTabOrder(LeftCheck, ScrollBar1);
+    setTabOrder(ScrollBar1, ScrollBar2);
+    setTabOrder(ScrollBar2, CheckBox1);
+    setTabOrder(CheckBox1, SpeedButton1);
+    setTabOrder(SpeedButton1, SpeedButton2);
+    setTabOrder(SpeedButton2, SpeedButton3);
+    setTabOrder(SpeedButton3, CheckBox2);
+    setTabOrder(CheckBox2, kuromeSize);
+    setTabOrder(kuromeSize, ScrollBar3);
+    setTabOrder(ScrollBar3, Edit1);
+    setTabOrder(Edit1, Lkakudo);
+    setTabOrder(Lkakudo, Edit2);
+    setTabOrder(Edit2, Rkakudo);
+    setTabOrder(Rkakudo, tyrc);
+    setTabOrder(tyrc, rinkaku);
+
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar1Change);
+    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar2Change);
+    connect(tyrc, &QCheckBox::toggled, this, &TMainForm::tyrcClick);
+    connect(LeftCheck, &QCheckBox::toggled, this, &TMainForm::LeftCheckClick);
+    connect(CheckBox2, &QCheckBox::toggled, this, &TMainForm::CheckBox2Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TMainForm::CheckBox1Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TMainForm::SpeedButton4Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TMainForm::Button2Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TMainForm::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TMainForm::Edit2Change);
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    Label2->installEventFilter(this);
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+}
+
+void TMainForm::createMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    CloseC1 = MainMenu1->addAction(QStringLiteral("終了 ( &X )"));
+    HelpH1 = MainMenu1->addAction(QStringLiteral("ヘルプ ( &H )"));
+    connect(CloseC1, &QAction::triggered, this, &TMainForm::CloseC1Click);
+    connect(HelpH1, &QAction::triggered, this, &TMainForm::HelpH1Click);
+    layout()->setMenuBar(MainMenu1);
+
+    PopupMenu1 = new QMenu(this);
+    help1 = PopupMenu1->addAction(QStringLiteral("ヘルプ ( &H )"));
+    cont = PopupMenu1->addAction(QStringLiteral("コントロールパネル ( &C )"));
+    N1 = PopupMenu1->addAction(QStringLiteral("目を閉じる"));
+    N2 = PopupMenu1->addAction(QStringLiteral("目を開く"));
+    N2->setEnabled(false);
+    O1 = PopupMenu1->addMenu(QStringLiteral("おまけ(&O)"));
+    owari = PopupMenu1->addAction(QStringLiteral("終了 ( &X )"));
+    connect(help1, &QAction::triggered, this, &TMainForm::help1Click);
+    connect(cont, &QAction::triggered, this, &TMainForm::contClick);
+    connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
+    connect(N2, &QAction::triggered, this, &TMainForm::N2Click);
+    connect(owari, &QAction::triggered, this, &TMainForm::owariClick);
+}
+
+void TMainForm::createTrayIcon()
+{
+    LMDTrayIcon1 = new QSystemTrayIcon(pupixIcon(), this);
+    LMDTrayIcon1->setToolTip(QStringLiteral("ピュピクス"));
+    LMDTrayIcon1->setContextMenu(PopupMenu1);
+    connect(LMDTrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    LMDTrayIcon1Click();
+            });
+}
+
+// ---- Creation and closing
+
+void TMainForm::FormCreate()
+{
+    const QTime now = QDateTime::currentDateTimeUtc().time();
+    m_random.seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
+
+    FSizeOffset = 0;
+    FVis = true;
+    FPea = true;
+    FMabataki = false;
+    FBlink = BlinkState();
+    FMonoEye = true;
+    FShirome = 16777215;
+    FKurome = 0;
+    FMabuta = 0;
+    FEyeHeight = 30;
+    FEyeBitmap = QImage();
+
+    PanelSettings settings = currentSettings();
+    try {
+        auto store = openSettingsStore(kKeyPath);
+        loadPanelSettings(*store, settings);
+    } catch (...) {
+        applySettings(settings);
+        throw;
+    }
+    applySettings(settings);
+}
+
+PanelSettings TMainForm::currentSettings() const
+{
+    PanelSettings s;
+    s.vis = FVis;
+    s.shirome = FShirome;
+    s.kurome = FKurome;
+    s.mabuta = FMabuta;
+    s.mabataki = FMabataki;
+    s.pea = FPea;
+    s.monoEye = FMonoEye;
+    s.top = y();
+    s.kuromeSize = kuromeSize->value();
+    s.hiritu = ScrollBar3->value();
+    s.left = x();
+    s.width = FEyeWidth;
+    s.pupixh = FEyeHeight;
+    s.lkakudo = Lkakudo->position();
+    s.rkakudo = Rkakudo->position();
+    s.rinkaku = rinkaku->value();
+    s.shut = FShut;
+    return s;
+}
+
+void TMainForm::applySettings(const PanelSettings &s)
+{
+    FVis = s.vis;
+    FShirome = s.shirome;
+    FKurome = s.kurome;
+    FMabuta = s.mabuta;
+    FMabataki = s.mabataki;
+    FPea = s.pea;
+    FMonoEye = s.monoEye;
+    FEyeWidth = s.width;
+    FEyeHeight = s.pupixh;
+    FShut = s.shut;
+    // Positions are put in without running any handler.
+    const QSignalBlocker blockSize(kuromeSize), blockRatio(ScrollBar3), blockLeft(Edit1),
+        blockRight(Edit2), blockOutline(rinkaku);
+    kuromeSize->setValue(clampedPosition(s.kuromeSize, kuromeSize));
+    ScrollBar3->setValue(clampedPosition(s.hiritu, ScrollBar3));
+    // The spin boxes keep a signed 16-bit position.
+    Lkakudo->setPosition(static_cast<qint16>(s.lkakudo));
+    Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
+    rinkaku->setValue(s.rinkaku);
+    const QRect place = visibleWindowPlace(QRect(QPoint(s.left, s.top), size()), kDesignedPlace);
+    move(place.topLeft());
+}
+
+void TMainForm::FormCloseQuery()
+{
+    {
+        auto store = openSettingsStore(kKeyPath);
+        savePanelSettings(*store, currentSettings());
+    }
+    if (RightEye)
+        RightEye->hide();
+    if (LeftEye)
+        LeftEye->hide();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // The window stays as it is: the program ends once the close query has
+    // passed, and a failing save abandons the close (the error reaches the error box).
+    event->ignore();
+    FormCloseQuery();
+    emit closeAccepted();
+}
+
+// ---- Showing
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    const int screenHeight = screen() ? screen()->geometry().height() : 100;
+    ScrollBar1->setMaximum(screenHeight);
+    ScrollBar2->setMaximum(screenHeight);
+    CheckBox2->setChecked(FMabataki);
+    CheckBox1->setChecked(FPea);
+    LeftCheck->setChecked(FMonoEye);
+    ScrollBar1->setValue(FEyeWidth);
+    ScrollBar2->setValue(FEyeHeight);
+    tyrc->setChecked(true);
+    if (FShut && N1->isEnabled())
+        N1->trigger();
+}
+
+void TMainForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TMainForm::FormHide()
+{
+    LMDTrayIcon1->setVisible(true);
+}
+
+// ---- Controls
+
+void TMainForm::ScrollBar1Change()
+{
+    const int width = ScrollBar1->value();
+    for (TEyeWindow *eye : {static_cast<TEyeWindow *>(LeftEye), static_cast<TEyeWindow *>(RightEye)}) {
+        if (eye) {
+            eye->resize(width, eye->height());
+            eye->refresh();
+        }
+    }
+    FEyeWidth = width;
+    if (tyrc->isChecked())
+        ScrollBar2->setValue(width + FSizeOffset);
+}
+
+void TMainForm::ScrollBar2Change()
+{
+    const int height = ScrollBar2->value();
+    for (TEyeWindow *eye : {static_cast<TEyeWindow *>(LeftEye), static_cast<TEyeWindow *>(RightEye)}) {
+        if (eye) {
+            eye->resize(eye->width(), height);
+            eye->refresh();
+        }
+    }
+    FEyeHeight = height;
+    FSizeOffset = ScrollBar2->value() - ScrollBar1->value();
+}
+
+void TMainForm::tyrcClick()
+{
+    FSizeOffset = ScrollBar2->value() - ScrollBar1->value();
+    Label6->setText(tyrc->isChecked() ? QStringLiteral("横×縦") : QStringLiteral("　横"));
+}
+
+void TMainForm::LeftCheckClick()
+{
+    if (RightEye)
+        RightEye->setVisible(LeftCheck->isChecked());
+    FMonoEye = LeftCheck->isChecked();
+}
+
+void TMainForm::CheckBox1Click()
+{
+    FPea = CheckBox1->isChecked();
+}
+
+void TMainForm::CheckBox2Click()
+{
+    const bool on = CheckBox2->isChecked();
+    if (on)
+        Timer2->start();  // keeps the interval it last had
+    else
+        Timer2->stop();
+    FMabataki = on;
+    SpeedButton4->setEnabled(on);
+}
+
+void TMainForm::SpeedButton4Click()
+{
+    FBlink.start();
+}
+
+void TMainForm::chooseColour(int &field)
+{
+    ColD->setCurrentColor(m_colDColor);
+    if (ColD->exec() != QDialog::Accepted)
+        return;
+    m_colDColor = ColD->selectedColor();
+    field = bgrFromColor(m_colDColor);
+}
+
+void TMainForm::SpeedButton1Click()
+{
+    chooseColour(FShirome);
+}
+
+void TMainForm::SpeedButton2Click()
+{
+    chooseColour(FKurome);
+}
+
+void TMainForm::Button2Click()
+{
+    chooseColour(FMabuta);
+}
+
+void TMainForm::Label2DblClick()
+{
+    ScrollBar3->setValue(100);
+}
+
+void TMainForm::Edit1Change()
+{
+    if (LeftEye)
+        LeftEye->refresh();
+}
+
+void TMainForm::Edit2Change()
+{
+    if (RightEye)
+        RightEye->refresh();
+}
+
+void TMainForm::Edit1DblClick()
+{
+    Lkakudo->setPosition(0);
+    if (LeftEye)
+        LeftEye->refresh();
+}
+
+void TMainForm::Edit2DblClick()
+{
+    Rkakudo->setPosition(0);
+    if (RightEye)
+        RightEye->refresh();
+}
+
+void TMainForm::Button1Click()
+{
+    hide();
+    FVis = false;
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Label2)
+            Label2DblClick();
+        else if (watched == Edit1)
+            Edit1DblClick();
+        else if (watched == Edit2)
+            Edit2DblClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the default button wherever the focus is.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Button1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TMainForm::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
+                                                                     : event->globalPos();
+    PopupMenu1->exec(at);
+}
+
+// ---- Eye display
+
+EyeHost::Shape TMainForm::eyeShape(EyeSide side) const
+{
+    return {ScrollBar1->value(), ScrollBar2->value(),
+            side == EyeSide::Left ? Lkakudo->position() : Rkakudo->position()};
+}
+
+void TMainForm::outlineBuilt(EyeSide side, const EyeOutline &outline)
+{
+    (side == EyeSide::Left ? FLeftOutline : FRightOutline) = outline;
+}
+
+QMenu *TMainForm::eyePopupMenu()
+{
+    return PopupMenu1;
+}
+
+void TMainForm::eyeDoubleClicked()
+{
+    show();
+    FVis = true;
+}
+
+void TMainForm::Timer1Timer()
+{
+    // Ticks may arrive while an error box runs during start-up.
+    if (!LeftEye || !RightEye)
+        return;
+
+    setVisible(FVis);
+
+    if (CheckBox1->isChecked()) {
+        const QPoint docked(LeftEye->x() + LeftEye->width(), LeftEye->y());
+        if (RightEye->pos() != docked)
+            RightEye->move(docked);
+    }
+
+    const QSize size = LeftEye->size();
+    if (FEyeBitmap.size() != size) {
+        FEyeBitmap = QImage(size, QImage::Format_RGB32);
+        FEyeBitmap.fill(Qt::white);
+    }
+    const QPoint centre(size.width() / 2, size.height() / 2);
+
+    composeEye(FLeftOutline, LeftEye->geometry().topLeft() + centre);
+    if (FBlink.FBlinking)
+        DrawEyelid(FBlink.FBlinkFrame);
+    LeftEye->showFrame(FEyeBitmap);
+
+    composeEye(FRightOutline, RightEye->geometry().topLeft() + centre);
+    if (FBlink.FBlinking) {
+        if (FBlink.FBlinkBoth)
+            DrawEyelid(FBlink.FBlinkFrame);
+        FBlink.advance();
+    }
+    RightEye->showFrame(FEyeBitmap);
+}
+
+void TMainForm::composeEye(const EyeOutline &outline, QPoint eyeCentre)
+{
+    drawOutline(FEyeBitmap, outline, rinkaku->value(), colorFromBgr(FShirome));
+    DrawPupil(eyeCentre);
+}
+
+void TMainForm::DrawPupil(QPoint eyeCentre)
+{
+    const GdiBox box = pupilBox(FEyeBitmap.size(), kuromeSize->value(), ScrollBar3->value(),
+                                eyeCentre, QCursor::pos());
+    drawEllipse(FEyeBitmap, box, Qt::black, colorFromBgr(FKurome));
+}
+
+void TMainForm::DrawEyelid(int frame)
+{
+    if (const auto box = eyelidBox(FEyeBitmap.size(), frame))
+        drawEllipse(FEyeBitmap, *box, Qt::black, colorFromBgr(FMabuta));
+}
+
+void TMainForm::Timer2Timer()
+{
+    Timer2->setInterval(blinkTimerTick(FBlink, [this](int n) { return random(n); }));
+}
+
+int TMainForm::random(int n)
+{
+    return std::uniform_int_distribution<int>(0, n - 1)(m_random);
+}
+
+// ---- Menus and tray icon
+
+void TMainForm::help1Click()
+{
+    if (!m_helpForm)
+        m_helpForm = new THelpForm(this);
+    m_helpForm->showContents(m_helpFile);
+}
+
+void TMainForm::HelpH1Click()
+{
+    help1Click();
+}
+
+void TMainForm::contClick()
+{
+    show();
+    raise();
+    activateWindow();
+    FVis = true;
+}
+
+void TMainForm::N1Click()
+{
+    if (RightEye)
+        RightEye->hide();
+    if (LeftEye)
+        LeftEye->hide();
+    N1->setEnabled(false);
+    N2->setEnabled(true);
+    FShut = true;
+}
+
+void TMainForm::N2Click()
+{
+    if (RightEye)
+        RightEye->show();
+    if (LeftEye)
+        LeftEye->setVisible(LeftCheck->isChecked());
+    N1->setEnabled(true);
+    N2->setEnabled(false);
+    FShut = false;
+}
+
+void TMainForm::owariClick()
+{
+    close();
+}
+
+void TMainForm::CloseC1Click()
+{
+    close();
+}
+
+void TMainForm::LMDTrayIcon1Click()
+{
+    show();
+    FVis = true;
+}

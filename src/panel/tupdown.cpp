@@ -1,0 +1,83 @@
+#include "tupdown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
+TUpDown::TUpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent)
+    : QWidget(parent), m_edit(associate), m_minimum(minimum), m_maximum(maximum),
+      m_lastValid(qBound(minimum, 0, maximum))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_up = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = new QToolButton(this);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *button : {m_up, m_down}) {
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        button->setIconSize(QSize(6, 6));
+        layout->addWidget(button);
+    }
+    connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
+
+    m_edit->setText(QString::number(m_lastValid));
+    connect(m_edit, &QLineEdit::textChanged, this, &TUpDown::editTextChanged);
+    m_edit->installEventFilter(this);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+int TUpDown::position() const
+{
+    return wholeNumber(m_edit->text(), m_minimum, m_maximum).value_or(m_lastValid);
+}
+
+void TUpDown::setPosition(int position)
+{
+    const int clamped = qBound(m_minimum, position, m_maximum);
+    if (clamped == this->position())
+        return;
+    m_lastValid = clamped;
+    m_edit->setText(QString::number(clamped));
+}
+
+void TUpDown::stepBy(int steps)
+{
+    setPosition(position() + steps);
+}
+
+void TUpDown::editTextChanged()
+{
+    if (const auto value = wholeNumber(m_edit->text(), m_minimum, m_maximum))
+        m_lastValid = *value;
+}
+
+bool TUpDown::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            stepBy(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// Spin arrows attached to an edit. The position is the edit's number while the
+// edit holds a whole number within the range, else the last valid position;
+// stepping or setting the position rewrites the edit.
+class TUpDown : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TUpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent = nullptr);
+
+    int position() const;
+    // Clamped into the range; rewrites the edit only when the position changes.
+    void setPosition(int position);
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+
+    void stepBy(int steps);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void editTextChanged();
+
+    QLineEdit *const m_edit;
+    QToolButton *m_up;
+    QToolButton *m_down;
+    const int m_minimum;
+    const int m_maximum;
+    int m_lastValid;
+};

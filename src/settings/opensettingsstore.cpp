@@ -1,0 +1,16 @@
+#include "settingsstore.h"
+
+#ifdef _WIN32
+#include "registrysettingsstore.h"
+#else
+#include "filesettingsstore.h"
+#endif
+
+std::unique_ptr<SettingsStore> openSettingsStore(const std::string &keyPath)
+{
+#ifdef _WIN32
+    return std::make_unique<RegistrySettingsStore>(keyPath);
+#else
+    return std::make_unique<FileSettingsStore>(FileSettingsStore::defaultFilePath(), keyPath);
+#endif
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// Raised by the store; what() is the user-facing message in UTF-8.
+class StoreError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A key of the current user's settings tree, opened for one handler's reads and
+// writes. Sections are the keys directly below it; names compare without regard
+// to case. Destroying the object closes the key.
+class SettingsStore
+{
+public:
+    virtual ~SettingsStore() = default;
+
+    // Missing section or value, or text that is not a whole integer: the default.
+    // A value that is not text raises StoreError.
+    virtual int readInteger(const std::string &section, const std::string &name,
+                            int defaultValue) = 0;
+    // Creates the section when missing; replaces any earlier value of that name.
+    virtual void writeInteger(const std::string &section, const std::string &name, int value) = 0;
+
+    bool readBool(const std::string &section, const std::string &name, bool defaultValue)
+    {
+        return readInteger(section, name, defaultValue ? 1 : 0) != 0;
+    }
+    void writeBool(const std::string &section, const std::string &name, bool value)
+    {
+        writeInteger(section, name, value ? 1 : 0);
+    }
+};
+
+// Opens the current user's store at keyPath (components separated by '\'),
+// creating every missing key along the path.
+std::unique_ptr<SettingsStore> openSettingsStore(const std::string &keyPath);

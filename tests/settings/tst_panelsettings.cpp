@@ -1,0 +1,238 @@
+#include "filesettingsstore.h"
+#include "panelsettings.h"
+#include "settingstestsupport.h"
+
+#include <QTest>
+
+namespace {
+
+const QByteArray header = "Windows Registry Editor Version 5.00\n\n";
+const QByteArray mainFormHeader = "[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\MainForm]\n";
+
+// Every value differs from its default, so a value loaded or not loaded shows.
+const QByteArray allValues = "\"vis\"=\"0\"\n"
+                             "\"shirome\"=\"1\"\n"
+                             "\"kurome\"=\"2\"\n"
+                             "\"mabuta\"=\"3\"\n"
+                             "\"mabataki\"=\"1\"\n"
+                             "\"pea\"=\"0\"\n"
+                             "\"MonoEye\"=\"0\"\n"
+                             "\"top\"=\"4\"\n"
+                             "\"kuromeSize\"=\"5\"\n"
+                             "\"hiritu\"=\"6\"\n"
+                             "\"left\"=\"7\"\n"
+                             "\"width\"=\"8\"\n"
+                             "\"pupixh\"=\"9\"\n"
+                             "\"Lkakudo\"=\"10\"\n"
+                             "\"Rkakudo\"=\"11\"\n"
+                             "\"rinkaku\"=\"12\"\n"
+                             "\"N1\"=\"1\"\n";
+
+PanelSettings allValuesLoaded()
+{
+    PanelSettings s;
+    s.vis = false;
+    s.shirome = 1;
+    s.kurome = 2;
+    s.mabuta = 3;
+    s.mabataki = true;
+    s.pea = false;
+    s.monoEye = false;
+    s.top = 4;
+    s.kuromeSize = 5;
+    s.hiritu = 6;
+    s.left = 7;
+    s.width = 8;
+    s.pupixh = 9;
+    s.lkakudo = 10;
+    s.rkakudo = 11;
+    s.rinkaku = 12;
+    s.shut = true;
+    return s;
+}
+
+std::string loadError(SettingsStore &store, PanelSettings &settings)
+{
+    try {
+        loadPanelSettings(store, settings);
+    } catch (const StoreError &error) {
+        return error.what();
+    }
+    return "<no error>";
+}
+
+} // namespace
+
+class TestPanelSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void loadsEveryValue();
+    void loadStopsAtNonTextValue_data();
+    void loadStopsAtNonTextValue();
+    void missingValuesKeepCurrentContent();
+    void closedStateDefaultsToOpen();
+    void saveWritesAllValuesInOrder();
+    void saveRepairsNonTextValue();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::string m_file;
+};
+
+void TestPanelSettings::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    useConfigFolder(*m_folder);
+    m_file = storeFilePath(*m_folder).toStdString();
+}
+
+void TestPanelSettings::loadsEveryValue()
+{
+    QVERIFY(putFileBytes(QString::fromStdString(m_file), header + mainFormHeader + allValues));
+    FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+    PanelSettings settings;
+    loadPanelSettings(store, settings);
+    QVERIFY(settings == allValuesLoaded());
+}
+
+void TestPanelSettings::loadStopsAtNonTextValue_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("valuesLoaded"); // in load order, before the failing one
+
+    QTest::newRow("vis, the first value") << QByteArray("vis") << 0;
+    QTest::newRow("left, in the middle") << QByteArray("left") << 10;
+    QTest::newRow("N1, the last value") << QByteArray("N1") << 16;
+}
+
+void TestPanelSettings::loadStopsAtNonTextValue()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, valuesLoaded);
+
+    QByteArray values = allValues;
+    const QByteArray line = "\"" + name + "\"=\"";
+    const qsizetype at = values.indexOf(line);
+    values.replace(at, values.indexOf('\n', at) - at, "\"" + name + "\"=dword:00000001");
+    QVERIFY(putFileBytes(QString::fromStdString(m_file), header + mainFormHeader + values));
+
+    FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+    PanelSettings settings;
+    QCOMPARE(loadError(store, settings), "'" + name.toStdString() + "' のデータ型が不正です");
+
+    // Load order: vis shirome kurome mabuta mabataki pea MonoEye top kuromeSize hiritu left ...
+    const PanelSettings loaded = allValuesLoaded();
+    PanelSettings expected;
+    const std::function<void()> copies[] = {
+        [&] { expected.vis = loaded.vis; },
+        [&] { expected.shirome = loaded.shirome; },
+        [&] { expected.kurome = loaded.kurome; },
+        [&] { expected.mabuta = loaded.mabuta; },
+        [&] { expected.mabataki = loaded.mabataki; },
+        [&] { expected.pea = loaded.pea; },
+        [&] { expected.monoEye = loaded.monoEye; },
+        [&] { expected.top = loaded.top; },
+        [&] { expected.kuromeSize = loaded.kuromeSize; },
+        [&] { expected.hiritu = loaded.hiritu; },
+        [&] { expected.left = loaded.left; },
+        [&] { expected.width = loaded.width; },
+        [&] { expected.pupixh = loaded.pupixh; },
+        [&] { expected.lkakudo = loaded.lkakudo; },
+        [&] { expected.rkakudo = loaded.rkakudo; },
+        [&] { expected.rinkaku = loaded.rinkaku; },
+    };
+    for (int i = 0; i < valuesLoaded; ++i)
+        copies[i]();
+    QVERIFY(settings == expected);
+}
+
+void TestPanelSettings::missingValuesKeepCurrentContent()
+{
+    // "width" missing while "pupixh" is present: the width keeps what the panel already had.
+    QVERIFY(putFileBytes(QString::fromStdString(m_file),
+                         header + mainFormHeader + "\"pupixh\"=\"77\"\n"));
+    FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+    PanelSettings settings;
+    settings.width = 40;
+    settings.top = 500;
+    loadPanelSettings(store, settings);
+
+    PanelSettings expected;
+    expected.width = 40;
+    expected.top = 500;
+    expected.pupixh = 77;
+    QVERIFY(settings == expected);
+}
+
+void TestPanelSettings::closedStateDefaultsToOpen()
+{
+    FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+    PanelSettings settings;
+    settings.shut = true;
+    loadPanelSettings(store, settings);
+    QCOMPARE(settings.shut, false);
+}
+
+void TestPanelSettings::saveWritesAllValuesInOrder()
+{
+    // An existing "MainForm" block takes "top" although it is written to "Mainform".
+    QVERIFY(putFileBytes(QString::fromStdString(m_file),
+                         header + "[HKEY_CURRENT_USER\\Kavrel\\Pupix2]\n\n" + mainFormHeader +
+                             "\"kept\"=\"1\"\n\n[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\LeftEye]\n"
+                             "\"top\"=\"3\"\n"));
+    FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+    savePanelSettings(store, allValuesLoaded());
+
+    const QByteArray savedOrder = "\"vis\"=\"0\"\n"
+                                  "\"shirome\"=\"1\"\n"
+                                  "\"kurome\"=\"2\"\n"
+                                  "\"MonoEye\"=\"0\"\n"
+                                  "\"mabuta\"=\"3\"\n"
+                                  "\"mabataki\"=\"1\"\n"
+                                  "\"top\"=\"4\"\n"
+                                  "\"left\"=\"7\"\n"
+                                  "\"pea\"=\"0\"\n"
+                                  "\"kuromeSize\"=\"5\"\n"
+                                  "\"hiritu\"=\"6\"\n"
+                                  "\"width\"=\"8\"\n"
+                                  "\"pupixh\"=\"9\"\n"
+                                  "\"Lkakudo\"=\"10\"\n"
+                                  "\"Rkakudo\"=\"11\"\n"
+                                  "\"rinkaku\"=\"12\"\n"
+                                  "\"N1\"=\"1\"\n";
+    QCOMPARE(fileBytes(QString::fromStdString(m_file)),
+             header + "[HKEY_CURRENT_USER\\Kavrel\\Pupix2]\n\n" + mainFormHeader +
+                 "\"kept\"=\"1\"\n" + savedOrder +
+                 "\n[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\LeftEye]\n\"top\"=\"3\"\n");
+
+    FileSettingsStore reopened(m_file, "kavrel\\Pupix2");
+    PanelSettings settings;
+    loadPanelSettings(reopened, settings);
+    QVERIFY(settings == allValuesLoaded());
+}
+
+void TestPanelSettings::saveRepairsNonTextValue()
+{
+    QVERIFY(putFileBytes(QString::fromStdString(m_file),
+                         header + mainFormHeader + "\"vis\"=dword:00000000\n"));
+    {
+        FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+        PanelSettings settings;
+        QCOMPARE(loadError(store, settings), std::string("'vis' のデータ型が不正です"));
+        QVERIFY(settings == PanelSettings());
+        savePanelSettings(store, settings);
+    }
+    FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+    PanelSettings settings = allValuesLoaded();
+    loadPanelSettings(store, settings);
+    PanelSettings expected;
+    QVERIFY(settings == expected);
+}
+
+QTEST_APPLESS_MAIN(TestPanelSettings)
+#include "tst_panelsettings.moc"
