@@ -2,6 +2,12 @@
 
 int main(int argc, char *argv[])
 {
+#if defined(Q_OS_LINUX)
+    // Only X11 tells a program where the pointer is on the whole screen; under
+    // Wayland the program runs through XWayland unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+#endif
     TApplication application(argc, argv);
     return application.run();
 }

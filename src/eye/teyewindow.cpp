@@ -76,6 +76,16 @@ void TEyeWindow::showFrame(const QImage &frame)
     update();
 }
 
+void TEyeWindow::hideSavingPlace()
+{
+    if (!isVisible())
+        return;
+    FormHide();
+    m_placeSaved = true;
+    hide();
+    m_placeSaved = false;
+}
+
 void TEyeWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -92,7 +102,7 @@ void TEyeWindow::showEvent(QShowEvent *event)
 void TEyeWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous() && !m_placeSaved)
         FormHide();
 }
 

@@ -58,11 +58,6 @@ QToolButton *makeFlatButton(const QString &caption, QWidget *parent)
     button->setAutoRaise(true);
     return button;
 }
-
-int clampedPosition(int value, const QScrollBar *bar)
-{
-    return qBound(bar->minimum(), value, bar->maximum());
-}
 } // namespace
 
 TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint)
@@ -106,6 +101,7 @@ void TMainForm::createControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(client);
 
     const QString sizeHint = QStringLiteral("目の大きさを変えます");
@@ -325,11 +321,10 @@ void TMainForm::applySettings(const PanelSettings &s)
     FEyeWidth = s.width;
     FEyeHeight = s.pupixh;
     FShut = s.shut;
-    // Positions are put in without running any handler.
-    const QSignalBlocker blockSize(kuromeSize), blockRatio(ScrollBar3), blockLeft(Edit1),
-        blockRight(Edit2), blockOutline(rinkaku);
-    kuromeSize->setValue(clampedPosition(s.kuromeSize, kuromeSize));
-    ScrollBar3->setValue(clampedPosition(s.hiritu, ScrollBar3));
+    // Positions are clamped into the controls' ranges without running any handler.
+    const QSignalBlocker blockLeft(Edit1), blockRight(Edit2);
+    kuromeSize->setValue(s.kuromeSize);
+    ScrollBar3->setValue(s.hiritu);
     // The spin boxes keep a signed 16-bit position.
     Lkakudo->setPosition(static_cast<qint16>(s.lkakudo));
     Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
@@ -345,9 +340,9 @@ void TMainForm::FormCloseQuery()
         savePanelSettings(*store, currentSettings());
     }
     if (RightEye)
-        RightEye->hide();
+        RightEye->hideSavingPlace();
     if (LeftEye)
-        LeftEye->hide();
+        LeftEye->hideSavingPlace();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -432,8 +427,12 @@ void TMainForm::tyrcClick()
 
 void TMainForm::LeftCheckClick()
 {
-    if (RightEye)
-        RightEye->setVisible(LeftCheck->isChecked());
+    if (RightEye) {
+        if (LeftCheck->isChecked())
+            RightEye->show();
+        else
+            RightEye->hideSavingPlace();
+    }
     FMonoEye = LeftCheck->isChecked();
 }
 
@@ -662,9 +661,9 @@ void TMainForm::contClick()
 void TMainForm::N1Click()
 {
     if (RightEye)
-        RightEye->hide();
+        RightEye->hideSavingPlace();
     if (LeftEye)
-        LeftEye->hide();
+        LeftEye->hideSavingPlace();
     N1->setEnabled(false);
     N2->setEnabled(true);
     FShut = true;
@@ -674,8 +673,12 @@ void TMainForm::N2Click()
 {
     if (RightEye)
         RightEye->show();
-    if (LeftEye)
-        LeftEye->setVisible(LeftCheck->isChecked());
+    if (LeftEye) {
+        if (LeftCheck->isChecked())
+            LeftEye->show();
+        else
+            LeftEye->hideSavingPlace();
+    }
     N1->setEnabled(true);
     N2->setEnabled(false);
     FShut = false;
