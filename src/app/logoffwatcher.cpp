@@ -64,6 +64,8 @@ LogoffWatcher::~LogoffWatcher()
 
 #else
 // On Windows the end of the session arrives as the session manager's request.
-LogoffWatcher::LogoffWatcher(QObject *parent) : QObject(parent) {}
+LogoffWatcher::LogoffWatcher(QObject *parent) : QObject(parent)
+{
+}
 LogoffWatcher::~LogoffWatcher() = default;
 #endif

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QSessionManager>
-
 #include <exception>
 
 namespace {
@@ -81,8 +80,9 @@ int TApplication::run()
     createWindows();
 
     // exit() rather than quit(): quitting would first ask every window to close again.
-    connect(MainForm, &TMainForm::closeAccepted, this, [] { QCoreApplication::exit(0); },
-            Qt::QueuedConnection);
+    connect(
+        MainForm, &TMainForm::closeAccepted, this, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     // Logging off runs the same close query as closing the control panel.
     LogoffWatcher logoff;
     connect(&logoff, &LogoffWatcher::logoffRequested, MainForm, &QWidget::close);

@@ -22,9 +22,9 @@ public:
         const char *caption;
         QPoint designedPlace;
         QSize designedSize;
-        const char *section;   // where the place is stored
-        const char *leftName;  // the name the left edge is read under
-        bool storesSize;       // only the left eye keeps "width" and "height"
+        const char *section;  // where the place is stored
+        const char *leftName; // the name the left edge is read under
+        bool storesSize;      // only the left eye keeps "width" and "height"
     };
 
     // Restores the stored place and size. Store errors propagate.
@@ -61,7 +61,7 @@ private:
     const Traits m_traits;
     EyeHost *const m_host;
     EyeOutline m_outline;
-    QImage m_background;  // what the window's own paint draws under the frame
+    QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;
     bool m_placeSaved = false;
     bool m_manualMove = false;

@@ -3,8 +3,8 @@
 TLeftEye *LeftEye = nullptr;
 
 TLeftEye::TLeftEye(EyeHost *host)
-    : TEyeWindow({EyeSide::Left, "LeftEye", QPoint(173, 147), QSize(109, 28), "LeftEye", "Left",
-                  true},
-                 host)
+    : TEyeWindow(
+          {EyeSide::Left, "LeftEye", QPoint(173, 147), QSize(109, 28), "LeftEye", "Left", true},
+          host)
 {
 }

@@ -3,8 +3,8 @@
 TRightEye *RightEye = nullptr;
 
 TRightEye::TRightEye(EyeHost *host)
-    : TEyeWindow({EyeSide::Right, "RightEye", QPoint(288, 144), QSize(104, 29), "RightEye",
-                  "left", false},
-                 host)
+    : TEyeWindow(
+          {EyeSide::Right, "RightEye", QPoint(288, 144), QSize(104, 29), "RightEye", "left", false},
+          host)
 {
 }

@@ -3,13 +3,13 @@
 #include "eyelid.h"
 #include "panelsettings.h"
 #include "pupil.h"
+#include "pupixicon.h"
 #include "raster.h"
 #include "settingsstore.h"
 #include "thelpform.h"
 #include "tlefteye.h"
 #include "trighteye.h"
 #include "tupdown.h"
-#include "pupixicon.h"
 #include "windowplace.h"
 
 #include <QCheckBox>
@@ -60,14 +60,16 @@ QToolButton *makeFlatButton(const QString &caption, QWidget *parent)
 }
 } // namespace
 
-TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint)
+TMainForm::TMainForm()
+    : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint)
 {
     setWindowTitle(QStringLiteral("Pupix コントロールパネル"));
     setWindowIcon(pupixIcon());
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
                                {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                QStringLiteral("Noto Sans CJK JP"),
-                                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic")});
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
+                                QStringLiteral("TakaoPGothic")});
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(12);
     setFont(font);
@@ -395,7 +397,8 @@ void TMainForm::FormHide()
 void TMainForm::ScrollBar1Change()
 {
     const int width = ScrollBar1->value();
-    for (TEyeWindow *eye : {static_cast<TEyeWindow *>(LeftEye), static_cast<TEyeWindow *>(RightEye)}) {
+    for (TEyeWindow *eye :
+         {static_cast<TEyeWindow *>(LeftEye), static_cast<TEyeWindow *>(RightEye)}) {
         if (eye) {
             eye->resize(width, eye->height());
             eye->refresh();
@@ -409,7 +412,8 @@ void TMainForm::ScrollBar1Change()
 void TMainForm::ScrollBar2Change()
 {
     const int height = ScrollBar2->value();
-    for (TEyeWindow *eye : {static_cast<TEyeWindow *>(LeftEye), static_cast<TEyeWindow *>(RightEye)}) {
+    for (TEyeWindow *eye :
+         {static_cast<TEyeWindow *>(LeftEye), static_cast<TEyeWindow *>(RightEye)}) {
         if (eye) {
             eye->resize(eye->width(), height);
             eye->refresh();
@@ -445,7 +449,7 @@ void TMainForm::CheckBox2Click()
 {
     const bool on = CheckBox2->isChecked();
     if (on)
-        Timer2->start();  // keeps the interval it last had
+        Timer2->start(); // keeps the interval it last had
     else
         Timer2->stop();
     FMabataki = on;

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
-
 #include <random>
 
 class QAction;
@@ -170,7 +169,7 @@ private:
     int random(int n);
 
     std::mt19937 m_random;
-    QColor m_colDColor = Qt::black;  // the colour last chosen in ColD
+    QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;
     THelpForm *m_helpForm = nullptr;
 };
