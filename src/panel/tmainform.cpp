@@ -157,20 +157,21 @@ void TMainForm::createControls()
     for (QToolButton *button : {SpeedButton1, SpeedButton2, SpeedButton3})
         colours->addWidget(button);
 
-    Label3 = new QLabel(QStringLiteral("左"), client);
-    Label3->setGeometry(152, 140, 14, 18);
-    Edit1 = new QLineEdit(client);
-    Edit1->setGeometry(168, 138, 38, 20);
-    Edit1->setToolTip(QStringLiteral("左目の角度を変えます"));
-    Lkakudo = new TUpDown(Edit1, -45, 45, client);
-    Lkakudo->setGeometry(206, 138, 16, 20);
-    Label4 = new QLabel(QStringLiteral("右"), client);
-    Label4->setGeometry(152, 162, 14, 18);
-    Edit2 = new QLineEdit(client);
-    Edit2->setGeometry(168, 160, 38, 20);
-    Edit2->setToolTip(QStringLiteral("右目の角度を変えます"));
-    Rkakudo = new TUpDown(Edit2, -45, 45, client);
-    Rkakudo->setGeometry(206, 160, 16, 20);
+    // An angle row: label, edit and spin arrows.
+    const auto makeAngleRow = [client](const QString &caption, const QString &hint, int y,
+                                       QLabel *&label, QLineEdit *&edit, TUpDown *&upDown) {
+        label = new QLabel(caption, client);
+        label->setGeometry(152, y + 2, 14, 18);
+        edit = new QLineEdit(client);
+        edit->setGeometry(168, y, 38, 20);
+        edit->setToolTip(hint);
+        upDown = new TUpDown(edit, -45, 45, client);
+        upDown->setGeometry(206, y, 16, 20);
+    };
+    makeAngleRow(QStringLiteral("左"), QStringLiteral("左目の角度を変えます"), 138, Label3, Edit1,
+                 Lkakudo);
+    makeAngleRow(QStringLiteral("右"), QStringLiteral("右目の角度を変えます"), 160, Label4, Edit2,
+                 Rkakudo);
 
     Label8 = new QLabel(QStringLiteral("輪郭の太さ"), client);
     Label8->setGeometry(4, 190, 70, 16);
