@@ -1,0 +1,135 @@
+#pragma once
+
+#include "filesettingsstore.h"
+#include "outline.h"
+#include "settingsstore.h"
+#include "tlefteye.h"
+#include "tmainform.h"
+#include "trighteye.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+// One run of the program's window set in a private settings folder: the control
+// panel and both eye windows, created and shown the way start-up does it, then
+// destroyed in reverse order. XDG_CONFIG_HOME and HOME point into a fresh
+// temporary folder, so the real user's settings are never read or written.
+class PanelRun
+{
+public:
+    PanelRun()
+    {
+        useConfigFolder(m_folder.path());
+    }
+
+    ~PanelRun()
+    {
+        // Destruction may hide windows; their saves must land in our folder.
+        useConfigFolder(m_folder.path());
+        stop();
+    }
+
+    PanelRun(const PanelRun &) = delete;
+    PanelRun &operator=(const PanelRun &) = delete;
+
+    static void useConfigFolder(const QString &path)
+    {
+        setenv("XDG_CONFIG_HOME", QFile::encodeName(path).constData(), 1);
+        setenv("HOME", QFile::encodeName(path).constData(), 1);
+    }
+
+    bool isValid() const { return m_folder.isValid(); }
+    QString folder() const { return m_folder.path(); }
+    QString storeFile() const { return m_folder.path() + QStringLiteral("/Kavrel/Pupix2.reg"); }
+
+    // A settings file whose section "MainForm" holds `values` (lines of `"name"="text"`).
+    bool writeMainForm(const QByteArray &values) const
+    {
+        return writeStore("Windows Registry Editor Version 5.00\n\n"
+                          "[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\MainForm]\n" +
+                          values);
+    }
+
+    bool writeStore(const QByteArray &content) const
+    {
+        QDir().mkpath(QFileInfo(storeFile()).absolutePath());
+        QFile file(storeFile());
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
+    }
+
+    QByteArray storeText() const
+    {
+        QFile file(storeFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A stored integer, or nothing when the value is missing or not a whole number.
+    std::optional<int> stored(const char *section, const char *name) const
+    {
+        FileSettingsStore store(QFile::encodeName(storeFile()).toStdString(), "Kavrel\\Pupix2");
+        const int missing = INT_MIN + 13;
+        const int value = store.readInteger(section, name, missing);
+        if (value == missing)
+            return std::nullopt;
+        return value;
+    }
+
+    // Creates the windows as start-up does and shows the control panel. An
+    // error of the panel's load is kept in createError, as the error box would show it.
+    void start()
+    {
+        createError.clear();
+        MainForm = new TMainForm;
+        try {
+            MainForm->FormCreate();
+        } catch (const StoreError &error) {
+            createError = QString::fromUtf8(error.what());
+        }
+        LeftEye = new TLeftEye(MainForm);
+        LeftEye->FormCreate();
+        LeftEye->show();
+        RightEye = new TRightEye(MainForm);
+        RightEye->FormCreate();
+        RightEye->show();
+        MainForm->show();
+    }
+
+    void stop()
+    {
+        delete RightEye;
+        RightEye = nullptr;
+        delete LeftEye;
+        LeftEye = nullptr;
+        delete MainForm;
+        MainForm = nullptr;
+    }
+
+    QString createError;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+inline int screenHeight()
+{
+    return QGuiApplication::primaryScreen()->geometry().height();
+}
+
+// The size an eye window takes once its outline is built for these settings.
+inline QSize eyeWindowSize(int width, int height, int angle = 0)
+{
+    return buildOutline(width, height, angle).windowSize();
+}

@@ -1,0 +1,244 @@
+// Closing and opening the eye windows from the popup menu, the "両目" box
+// beside it, and hiding and showing the control panel with its tray icon.
+#include "panelfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void clickCheckBox(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// The pair (N1 enabled, N2 disabled, FShut false) is the open state, its opposite the closed one.
+bool menuSaysClosed()
+{
+    return !MainForm->N1->isEnabled() && MainForm->N2->isEnabled() && MainForm->FShut;
+}
+
+bool menuSaysOpen()
+{
+    return MainForm->N1->isEnabled() && !MainForm->N2->isEnabled() && !MainForm->FShut;
+}
+
+} // namespace
+
+class TestPanelMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void closeClearBothThenOpen();
+    void tickingBothWhileClosedKeepsMenuClosed();
+    void storedClosedStateClosesAtFirstShowing();
+    void menuItemsActOnlyWhileEnabled();
+
+    void hidingPanelShowsTrayIcon_data();
+    void hidingPanelShowsTrayIcon();
+    void storedHiddenPanelGoesToTrayAtFirstTick();
+
+private:
+    std::unique_ptr<PanelRun> m_run;
+};
+
+void TestPanelMenus::init()
+{
+    m_run = std::make_unique<PanelRun>();
+    QVERIFY(m_run->isValid());
+}
+
+void TestPanelMenus::cleanup()
+{
+    m_run.reset();
+}
+
+void TestPanelMenus::closeClearBothThenOpen()
+{
+    m_run->start();
+    QVERIFY(menuSaysOpen());
+    LeftEye->move(61, 72);
+    RightEye->move(203, 94);
+
+    MainForm->N1->trigger();
+    QVERIFY(!LeftEye->isVisible());
+    QVERIFY(!RightEye->isVisible());
+    QVERIFY(menuSaysClosed());
+    // Each eye saved its place as it was hidden.
+    QCOMPARE(m_run->stored("LeftEye", "left"), 61);
+    QCOMPARE(m_run->stored("LeftEye", "top"), 72);
+    QCOMPARE(m_run->stored("LeftEye", "width"), LeftEye->width());
+    QCOMPARE(m_run->stored("LeftEye", "height"), LeftEye->height());
+    QCOMPARE(m_run->stored("RightEye", "left"), 203);
+    QCOMPARE(m_run->stored("RightEye", "top"), 94);
+    QCOMPARE(m_run->stored("RightEye", "width"), std::nullopt);
+
+    clickCheckBox(MainForm->LeftCheck);
+    QVERIFY(!MainForm->LeftCheck->isChecked());
+    QVERIFY(!MainForm->FMonoEye);
+    QVERIFY(!RightEye->isVisible());
+
+    // "目を開く" always shows the right eye; "両目" decides the left one.
+    MainForm->N2->trigger();
+    QVERIFY(RightEye->isVisible());
+    QVERIFY(!LeftEye->isVisible());
+    QVERIFY(menuSaysOpen());
+}
+
+void TestPanelMenus::tickingBothWhileClosedKeepsMenuClosed()
+{
+    m_run->start();
+    clickCheckBox(MainForm->LeftCheck);
+    QVERIFY(!RightEye->isVisible());
+    QVERIFY(LeftEye->isVisible());
+
+    MainForm->N1->trigger();
+    QVERIFY(!LeftEye->isVisible());
+    QVERIFY(menuSaysClosed());
+
+    clickCheckBox(MainForm->LeftCheck);
+    QVERIFY(MainForm->FMonoEye);
+    QVERIFY(RightEye->isVisible());
+    QVERIFY(!LeftEye->isVisible());
+    QVERIFY(menuSaysClosed());
+
+    // A later showing of the panel does not close anything again while N1 is disabled.
+    MainForm->hide();
+    MainForm->show();
+    QVERIFY(RightEye->isVisible());
+    QVERIFY(menuSaysClosed());
+
+    // The closed state is what the next start finds.
+    MainForm->FormCloseQuery();
+    QCOMPARE(m_run->stored("MainForm", "N1"), 1);
+    m_run->stop();
+    m_run->start();
+    QVERIFY(!LeftEye->isVisible());
+    QVERIFY(!RightEye->isVisible());
+    QVERIFY(menuSaysClosed());
+}
+
+void TestPanelMenus::storedClosedStateClosesAtFirstShowing()
+{
+    QVERIFY(m_run->writeMainForm("\"N1\"=\"1\"\n"));
+    m_run->start();
+    QCOMPARE(m_run->createError, QString());
+
+    QVERIFY(!LeftEye->isVisible());
+    QVERIFY(!RightEye->isVisible());
+    QVERIFY(menuSaysClosed());
+
+    MainForm->N2->trigger();
+    QVERIFY(LeftEye->isVisible());
+    QVERIFY(RightEye->isVisible());
+    QVERIFY(menuSaysOpen());
+}
+
+void TestPanelMenus::menuItemsActOnlyWhileEnabled()
+{
+    m_run->start();
+
+    // "目を開く" before "目を閉じる": nothing happens.
+    clickCheckBox(MainForm->LeftCheck);
+    QVERIFY(!RightEye->isVisible());
+    MainForm->N2->trigger();
+    QVERIFY(!RightEye->isVisible());
+    QVERIFY(menuSaysOpen());
+
+    // "目を閉じる" twice: the second is refused.
+    clickCheckBox(MainForm->LeftCheck);
+    MainForm->N1->trigger();
+    QVERIFY(menuSaysClosed());
+    LeftEye->show();
+    MainForm->N1->trigger();
+    QVERIFY(LeftEye->isVisible());
+    QVERIFY(menuSaysClosed());
+}
+
+void TestPanelMenus::hidingPanelShowsTrayIcon_data()
+{
+    QTest::addColumn<QString>("hideBy");
+    QTest::addColumn<QString>("showBy");
+
+    QTest::newRow("button, tray double click") << "button" << "tray";
+    QTest::newRow("Enter in an angle edit, menu") << "enter" << "menu";
+    QTest::newRow("button, eye double click") << "button" << "eye";
+}
+
+void TestPanelMenus::hidingPanelShowsTrayIcon()
+{
+    QFETCH(QString, hideBy);
+    QFETCH(QString, showBy);
+
+    m_run->start();
+    QVERIFY(MainForm->isVisible());
+    QVERIFY(!MainForm->LMDTrayIcon1->isVisible());
+    QCOMPARE(MainForm->Button1->text(), QStringLiteral("コントロールパネルを消す"));
+
+    if (hideBy == "button") {
+        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+    } else {
+        MainForm->Edit1->setFocus();
+        QTest::keyClick(MainForm->Edit1, Qt::Key_Return);
+    }
+    QVERIFY(!MainForm->isVisible());
+    QVERIFY(!MainForm->FVis);
+    QVERIFY(MainForm->LMDTrayIcon1->isVisible());
+
+    // The frame tick keeps the panel hidden, and a single click on the icon does not show it.
+    MainForm->Timer1Timer();
+    QVERIFY(!MainForm->isVisible());
+    emit MainForm->LMDTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(!MainForm->isVisible());
+
+    // The link box left unchecked is checked again by the next showing.
+    MainForm->tyrc->setChecked(false);
+    QCOMPARE(MainForm->Label6->text(), QStringLiteral("　横"));
+
+    if (showBy == "tray") {
+        emit MainForm->LMDTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    } else if (showBy == "menu") {
+        MainForm->cont->trigger();
+    } else {
+        const QPoint centre(LeftEye->width() / 2, LeftEye->height() / 2);
+        QTest::mouseDClick(LeftEye, Qt::LeftButton, {}, centre);
+    }
+    QVERIFY(MainForm->isVisible());
+    QVERIFY(MainForm->FVis);
+    QVERIFY(MainForm->LMDTrayIcon1->isVisible());
+    QVERIFY(MainForm->tyrc->isChecked());
+    QCOMPARE(MainForm->Label6->text(), QStringLiteral("横×縦"));
+
+    MainForm->Timer1Timer();
+    QVERIFY(MainForm->isVisible());
+    QVERIFY(MainForm->LMDTrayIcon1->isVisible());
+}
+
+void TestPanelMenus::storedHiddenPanelGoesToTrayAtFirstTick()
+{
+    QVERIFY(m_run->writeMainForm("\"vis\"=\"0\"\n"));
+    m_run->start();
+    QVERIFY(!MainForm->FVis);
+    // The showing at start-up still aligned the controls.
+    QVERIFY(MainForm->tyrc->isChecked());
+    QVERIFY(!MainForm->LMDTrayIcon1->isVisible());
+
+    QTRY_VERIFY(!MainForm->isVisible());
+    QVERIFY(MainForm->LMDTrayIcon1->isVisible());
+    QVERIFY(LeftEye->isVisible());
+    QVERIFY(RightEye->isVisible());
+}
+
+QTEST_MAIN(TestPanelMenus)
+#include "tst_panelmenus.moc"

@@ -1,0 +1,372 @@
+// The control panel's load at creation and its save at closing, against a
+// settings file in a temporary folder.
+#include "panelfixture.h"
+#include "tupdown.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Like the program's application object, this one catches an error raised by
+// an event handler, so the handler ends there and the program goes on; the
+// program shows the text in its error box, we keep it.
+class GuardedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &error) {
+            errors << QString::fromUtf8(error.what());
+        }
+        return true;
+    }
+
+    QStringList errors;
+};
+
+GuardedApplication *guardedApp()
+{
+    return static_cast<GuardedApplication *>(qApp);
+}
+
+// Records the order in which the watched windows are hidden.
+class HideRecorder : public QObject
+{
+public:
+    void watch(QWidget *window, const QString &name)
+    {
+        m_names.insert(window, name);
+        window->installEventFilter(this);
+    }
+
+    QStringList hidden;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            hidden << m_names.value(watched);
+        return false;
+    }
+
+private:
+    QHash<QObject *, QString> m_names;
+};
+
+// The seventeen values in the order the panel reads them: a stored value that
+// differs from its default and lies inside its control's range, and the default.
+struct StoredValue
+{
+    const char *name;
+    int stored;
+    int defaultValue;
+};
+
+const StoredValue panelValues[] = {
+    {"vis", 0, 1},           {"shirome", 1, 16777215}, {"kurome", 2, 0},    {"mabuta", 3, 0},
+    {"mabataki", 1, 0},      {"pea", 0, 1},            {"MonoEye", 0, 1},   {"top", 40, 146},
+    {"kuromeSize", 5, 100},  {"hiritu", 66, 100},      {"left", 70, 392},   {"width", 80, 40},
+    {"pupixh", 90, 30},      {"Lkakudo", 10, 0},       {"Rkakudo", 11, 0},  {"rinkaku", 12, 2},
+    {"N1", 1, 0},
+};
+
+// What the panel holds for a stored value once it is shown.
+int panelValue(const QByteArray &name)
+{
+    const QHash<QByteArray, std::function<int()>> values = {
+        {"vis", [] { return int(MainForm->FVis); }},
+        {"shirome", [] { return MainForm->FShirome; }},
+        {"kurome", [] { return MainForm->FKurome; }},
+        {"mabuta", [] { return MainForm->FMabuta; }},
+        {"mabataki", [] { return int(MainForm->FMabataki); }},
+        {"pea", [] { return int(MainForm->FPea); }},
+        {"MonoEye", [] { return int(MainForm->FMonoEye); }},
+        {"top", [] { return MainForm->y(); }},
+        {"kuromeSize", [] { return MainForm->kuromeSize->value(); }},
+        {"hiritu", [] { return MainForm->ScrollBar3->value(); }},
+        {"left", [] { return MainForm->x(); }},
+        {"width", [] { return MainForm->FEyeWidth; }},
+        {"pupixh", [] { return MainForm->FEyeHeight; }},
+        {"Lkakudo", [] { return MainForm->Lkakudo->position(); }},
+        {"Rkakudo", [] { return MainForm->Rkakudo->position(); }},
+        {"rinkaku", [] { return MainForm->rinkaku->value(); }},
+        {"N1", [] { return int(MainForm->FShut); }},
+    };
+    return values.value(name, [] { return INT_MIN; })();
+}
+
+int controlPosition(const QString &name)
+{
+    if (name == "Lkakudo")
+        return MainForm->Lkakudo->position();
+    if (name == "Rkakudo")
+        return MainForm->Rkakudo->position();
+    if (name == "kuromeSize")
+        return MainForm->kuromeSize->value();
+    if (name == "hiritu")
+        return MainForm->ScrollBar3->value();
+    if (name == "rinkaku")
+        return MainForm->rinkaku->value();
+    return INT_MIN;
+}
+
+} // namespace
+
+class TestPanelStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storedPositionsClampedIntoControls_data();
+    void storedPositionsClampedIntoControls();
+    void nonTextValueStopsLoad_data();
+    void nonTextValueStopsLoad();
+    void closingSavesEverythingThenHidesEyes();
+    void failingSaveAbandonsClose();
+
+private:
+    std::unique_ptr<PanelRun> m_run;
+};
+
+void TestPanelStore::init()
+{
+    guardedApp()->errors.clear();
+    m_run = std::make_unique<PanelRun>();
+    QVERIFY(m_run->isValid());
+}
+
+void TestPanelStore::cleanup()
+{
+    m_run.reset();
+}
+
+void TestPanelStore::storedPositionsClampedIntoControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("Lkakudo 90") << "Lkakudo" << "90" << 45;
+    QTest::newRow("Rkakudo -90") << "Rkakudo" << "-90" << -45;
+    // The spin boxes take the low 16 bits as a signed position first.
+    QTest::newRow("Lkakudo 65566 wraps to 30") << "Lkakudo" << "65566" << 30;
+    QTest::newRow("Rkakudo -65506 wraps to 30") << "Rkakudo" << "-65506" << 30;
+    QTest::newRow("Lkakudo 32813 wraps negative") << "Lkakudo" << "32813" << -45;
+    QTest::newRow("Rkakudo $FFFFFFF6 is -10") << "Rkakudo" << "$FFFFFFF6" << -10;
+    QTest::newRow("kuromeSize -5") << "kuromeSize" << "-5" << 0;
+    QTest::newRow("kuromeSize 301") << "kuromeSize" << "301" << 300;
+    QTest::newRow("hiritu 10") << "hiritu" << "10" << 25;
+    QTest::newRow("hiritu 250") << "hiritu" << "250" << 200;
+    QTest::newRow("rinkaku 1") << "rinkaku" << "1" << 2;
+    QTest::newRow("rinkaku 100") << "rinkaku" << "100" << 50;
+}
+
+void TestPanelStore::storedPositionsClampedIntoControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, position);
+
+    QVERIFY(m_run->writeMainForm("\"" + name.toUtf8() + "\"=\"" + text.toUtf8() + "\"\n"));
+    m_run->start();
+    QCOMPARE(m_run->createError, QString());
+    QCOMPARE(controlPosition(name), position);
+    if (name == "Lkakudo")
+        QCOMPARE(MainForm->Edit1->text(), QString::number(position));
+    if (name == "Rkakudo")
+        QCOMPARE(MainForm->Edit2->text(), QString::number(position));
+
+    MainForm->FormCloseQuery();
+    QCOMPARE(m_run->stored("MainForm", name.toUtf8().constData()), position);
+}
+
+void TestPanelStore::nonTextValueStopsLoad_data()
+{
+    QTest::addColumn<QByteArray>("broken");
+
+    QTest::newRow("vis, the first") << QByteArray("vis");
+    QTest::newRow("kuromeSize") << QByteArray("kuromeSize");
+    QTest::newRow("width") << QByteArray("width");
+    QTest::newRow("N1, the last") << QByteArray("N1");
+}
+
+void TestPanelStore::nonTextValueStopsLoad()
+{
+    QFETCH(QByteArray, broken);
+
+    QByteArray values;
+    for (const StoredValue &value : panelValues) {
+        values += '"' + QByteArray(value.name) + "\"=";
+        values += value.name == broken ? QByteArray("dword:00000001")
+                                       : '"' + QByteArray::number(value.stored) + '"';
+        values += '\n';
+    }
+    QVERIFY(m_run->writeMainForm(values));
+    m_run->start();
+    QCOMPARE(m_run->createError, QStringLiteral("'%1' のデータ型が不正です").arg(QString::fromUtf8(broken)));
+
+    // The values read before the broken one are applied; it and all after it keep their defaults.
+    bool reached = false;
+    for (const StoredValue &value : panelValues) {
+        reached = reached || value.name == broken;
+        QVERIFY2(panelValue(value.name) == (reached ? value.defaultValue : value.stored), value.name);
+    }
+
+    // The close writes the value as text again, and the next start loads without error.
+    QSignalSpy accepted(MainForm, &TMainForm::closeAccepted);
+    MainForm->close();
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(guardedApp()->errors, QStringList());
+    const QByteArray text = m_run->storeText();
+    QVERIFY2(text.contains("\"" + broken + "\"=\""), text.constData());
+    QVERIFY2(!text.contains("dword"), text.constData());
+
+    m_run->stop();
+    m_run->start();
+    QCOMPARE(m_run->createError, QString());
+}
+
+void TestPanelStore::closingSavesEverythingThenHidesEyes()
+{
+    m_run->start();
+    MainForm->FShirome = 0x102030;
+    MainForm->FKurome = 0x405060;
+    MainForm->FMabuta = 0x708090;
+    MainForm->CheckBox2->setChecked(true);
+    MainForm->CheckBox1->setChecked(false);
+    MainForm->FMonoEye = false;
+    MainForm->move(123, 234);
+    MainForm->kuromeSize->setValue(250);
+    MainForm->ScrollBar3->setValue(33);
+    MainForm->ScrollBar1->setValue(77);
+    MainForm->tyrc->setChecked(false);
+    MainForm->ScrollBar2->setValue(44);
+    MainForm->Lkakudo->setPosition(-20);
+    MainForm->Rkakudo->setPosition(45);
+    MainForm->rinkaku->setValue(17);
+    MainForm->FShut = true;
+    // The panel's place is saved as it was left, also while the panel is hidden.
+    QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+    QVERIFY(!MainForm->isVisible());
+
+    LeftEye->move(15, 25);
+    RightEye->move(300, 35);
+    const QRect left = LeftEye->geometry();
+    const QPoint right = RightEye->pos();
+    HideRecorder recorder;
+    recorder.watch(LeftEye, "left");
+    recorder.watch(RightEye, "right");
+
+    // "終了" of the popup menu, as chosen on an eye window while the panel is hidden.
+    QSignalSpy accepted(MainForm, &TMainForm::closeAccepted);
+    MainForm->owari->trigger();
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(guardedApp()->errors, QStringList());
+    QCOMPARE(recorder.hidden, QStringList({"right", "left"}));
+
+    const struct
+    {
+        const char *name;
+        int value;
+    } expected[] = {
+        {"vis", 0},          {"shirome", 0x102030}, {"kurome", 0x405060}, {"mabuta", 0x708090},
+        {"mabataki", 1},     {"pea", 0},            {"MonoEye", 0},       {"top", 234},
+        {"kuromeSize", 250}, {"hiritu", 33},        {"left", 123},        {"width", 77},
+        {"pupixh", 44},      {"Lkakudo", -20},      {"Rkakudo", 45},      {"rinkaku", 17},
+        {"N1", 1},
+    };
+    for (const auto &value : expected)
+        QVERIFY2(m_run->stored("MainForm", value.name) == value.value, value.name);
+    // Every value is text: 17 of the panel, 4 of the left eye, 2 of the right.
+    const QByteArray text = m_run->storeText();
+    QCOMPARE(text.count("\"=\""), 17 + 4 + 2);
+
+    QCOMPARE(m_run->stored("LeftEye", "left"), left.x());
+    QCOMPARE(m_run->stored("LeftEye", "top"), left.y());
+    QCOMPARE(m_run->stored("LeftEye", "width"), left.width());
+    QCOMPARE(m_run->stored("LeftEye", "height"), left.height());
+    QCOMPARE(m_run->stored("RightEye", "left"), right.x());
+    QCOMPARE(m_run->stored("RightEye", "top"), right.y());
+
+    // The next start loads what was saved.
+    m_run->stop();
+    m_run->start();
+    QCOMPARE(m_run->createError, QString());
+    QCOMPARE(MainForm->FShirome, 0x102030);
+    QCOMPARE(MainForm->ScrollBar1->value(), 77);
+    QCOMPARE(MainForm->ScrollBar2->value(), 44);
+    QCOMPARE(MainForm->Lkakudo->position(), -20);
+    QCOMPARE(MainForm->Rkakudo->position(), 45);
+    QCOMPARE(MainForm->pos(), QPoint(123, 234));
+    QVERIFY(!MainForm->FVis);
+    QCOMPARE(LeftEye->pos(), left.topLeft());
+    QVERIFY(!LeftEye->isVisible());
+}
+
+void TestPanelStore::failingSaveAbandonsClose()
+{
+    m_run->start();
+    MainForm->FormCloseQuery();
+    LeftEye->show();
+    RightEye->show();
+    const QByteArray saved = m_run->storeText();
+    QVERIFY(!saved.isEmpty());
+
+    // The settings folder's path is taken by a regular file: nothing can be written.
+    const QString kavrel = m_run->folder() + "/Kavrel";
+    QVERIFY(QDir(kavrel).removeRecursively());
+    {
+        QFile blocker(kavrel);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    QVERIFY_THROWS_EXCEPTION(StoreError, MainForm->FormCloseQuery());
+    QVERIFY(LeftEye->isVisible());
+    QVERIFY(RightEye->isVisible());
+
+    QSignalSpy accepted(MainForm, &TMainForm::closeAccepted);
+    MainForm->close();
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(guardedApp()->errors, QStringList({QStringLiteral("キー MainForm の作成に失敗しました")}));
+    QVERIFY(MainForm->isVisible());
+    QVERIFY(LeftEye->isVisible());
+    QVERIFY(RightEye->isVisible());
+
+    // Once the folder is usable again, closing goes through.
+    QVERIFY(QFile::remove(kavrel));
+    MainForm->close();
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(!LeftEye->isVisible());
+    QVERIFY(!RightEye->isVisible());
+    QCOMPARE(m_run->stored("MainForm", "vis"), 1);
+}
+
+int main(int argc, char **argv)
+{
+    GuardedApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestPanelStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_panelstore.moc"
