@@ -50,7 +50,8 @@ void TEyeWindow::BuildOutline()
     const EyeOutline outline = buildOutline(shape.width, shape.height, shape.angle);
     m_host->outlineBuilt(m_traits.side, outline);
 
-    resize(outline.windowSize());
+    // A fixed size, so that no window manager keeps the window at an older size.
+    setFixedSize(outline.windowSize());
     if (outline != m_outline || m_background.isNull()) {
         m_outline = outline;
         const QPolygon polygon(QList<QPoint>(outline.points.begin(), outline.points.end()));

@@ -395,32 +395,28 @@ void TMainForm::FormHide()
 
 // ---- Controls
 
+// The eye windows take their size from the outline that a refresh builds, so
+// the new width or height reaches them through the refresh.
+void TMainForm::refreshEyes()
+{
+    if (LeftEye)
+        LeftEye->refresh();
+    if (RightEye)
+        RightEye->refresh();
+}
+
 void TMainForm::ScrollBar1Change()
 {
-    const int width = ScrollBar1->value();
-    for (TEyeWindow *eye :
-         {static_cast<TEyeWindow *>(LeftEye), static_cast<TEyeWindow *>(RightEye)}) {
-        if (eye) {
-            eye->resize(width, eye->height());
-            eye->refresh();
-        }
-    }
-    FEyeWidth = width;
+    refreshEyes();
+    FEyeWidth = ScrollBar1->value();
     if (tyrc->isChecked())
-        ScrollBar2->setValue(width + FSizeOffset);
+        ScrollBar2->setValue(ScrollBar1->value() + FSizeOffset);
 }
 
 void TMainForm::ScrollBar2Change()
 {
-    const int height = ScrollBar2->value();
-    for (TEyeWindow *eye :
-         {static_cast<TEyeWindow *>(LeftEye), static_cast<TEyeWindow *>(RightEye)}) {
-        if (eye) {
-            eye->resize(eye->width(), height);
-            eye->refresh();
-        }
-    }
-    FEyeHeight = height;
+    refreshEyes();
+    FEyeHeight = ScrollBar2->value();
     FSizeOffset = ScrollBar2->value() - ScrollBar1->value();
 }
 

@@ -164,6 +164,7 @@ private:
     void createTrayIcon();
     void applySettings(const PanelSettings &settings);
     PanelSettings currentSettings() const;
+    void refreshEyes();
     void chooseColour(int &field);
     void composeEye(const EyeOutline &outline, QPoint eyeCentre);
     int random(int n);
