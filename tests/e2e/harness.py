@@ -586,6 +586,18 @@ class Session:
         manager the frame is a different window and this gives None."""
         return self.recorder.geometry_when_mapped(window_id, self._events_at_start)
 
+    def toplevel(self, window_id):
+        """The child of the root window that holds window_id: the window itself
+        without a window manager, its frame under one.  The recorder's events
+        (self.recorder) name this window."""
+        while True:
+            out = self._x(["xwininfo", "-tree", "-id", str(window_id)])
+            root = int(re.search(r"Root window id: (0x[0-9a-fA-F]+)", out).group(1), 16)
+            parent = int(re.search(r"Parent window id: (0x[0-9a-fA-F]+)", out).group(1), 16)
+            if parent == root:
+                return window_id
+            window_id = parent
+
     def window_title(self, window_id):
         return self._x(["xdotool", "getwindowname", str(window_id)]).rstrip("\n")
 
@@ -596,6 +608,45 @@ class Session:
             out = self._x(["xdotool", "getwindowfocus", "-f"], check=False).strip()
             return out == str(window_id)
         wait_until(focused, timeout, "window 0x%x to take the focus" % window_id, interval=0.1)
+
+    def _program_windows(self, argv):
+        """(id, parent ids from the root down) of every window of this program
+        in the tree xwininfo prints for argv."""
+        found, stack = [], []
+        for line in self._x(argv, check=False).splitlines():
+            m = re.match(r"^(\s+)(0x[0-9a-f]+) .*?: \((.*?)\)\s+\d+x\d+", line)
+            if not m:
+                continue
+            depth, window = len(m.group(1)), int(m.group(2), 16)
+            while stack and stack[-1][0] >= depth:
+                stack.pop()
+            if m.group(3).startswith('"pupix2"'):
+                found.append((window, [w for _, w in stack]))
+            stack.append((depth, window))
+        return found
+
+    def tray_icons(self):
+        """Ids of the program's shown tray icons: its windows that the tray
+        host (trayer) has embedded, which Qt maps only while the icon is shown."""
+        hosts = set()
+        out = self._x(["xdotool", "search", "--classname", "^panel$"], check=False)
+        hosts.update(int(w) for w in out.split())
+        return [window for window, parents in
+                self._program_windows(["xwininfo", "-root", "-tree"])
+                if hosts.intersection(parents) and self.is_viewable(window)]
+
+    def popup_menus(self):
+        """Ids of the program's open popup menus: shown override-redirect
+        windows on the root that are not tooltips."""
+        menus = []
+        for window, _ in self._program_windows(["xwininfo", "-root", "-children"]):
+            info = self._x(["xwininfo", "-id", str(window)], check=False)
+            if "IsViewable" not in info or "Override Redirect State: yes" not in info:
+                continue
+            kind = self._x(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE"], check=False)
+            if "_NET_WM_WINDOW_TYPE_TOOLTIP" not in kind:
+                menus.append(window)
+        return menus
 
     # -- input --------------------------------------------------------------------
 
@@ -645,6 +696,17 @@ class Session:
         if len(data) != width * height * 3:
             raise RuntimeError("screenshot has %d bytes, expected %d" % (len(data), width * height * 3))
         return Screenshot(width, height, data)
+
+    def set_root_colour(self, colour):
+        """Paints the root window one solid colour, e.g. '#00ff00', so that
+        what shows through a shaped window is known."""
+        self._x(["xsetroot", "-solid", colour])
+
+    def grab(self, x, y, width, height):
+        """An xwire.Image of an area of the screen as it is shown, read
+        straight from the X server (far faster than screenshot())."""
+        with xwire.Connection(self.display) as conn:
+            return conn.get_image(x, y, width, height)
 
     def selection_owner(self, selection):
         with xwire.Connection(self.display) as conn:

@@ -7,9 +7,11 @@ and read the clipboard.  This module speaks just enough of the core protocol
 for that, over the server's local socket.
 """
 
+import array
 import os
 import socket
 import struct
+import sys
 import threading
 import time
 
@@ -21,7 +23,9 @@ _REQ_INTERN_ATOM = 16
 _REQ_GET_PROPERTY = 20
 _REQ_GET_SELECTION_OWNER = 23
 _REQ_CONVERT_SELECTION = 24
+_REQ_WARP_POINTER = 41
 _REQ_GET_INPUT_FOCUS = 43
+_REQ_GET_IMAGE = 73
 
 _EV_CREATE_NOTIFY = 16
 _EV_DESTROY_NOTIFY = 17
@@ -196,6 +200,29 @@ class Connection:
         size = n_items * (fmt // 8)
         return prop_type, fmt, bytes(reply[32:32 + size])
 
+    def get_image(self, x, y, width, height, drawable=None):
+        """An Image of an area of a drawable (the root by default, which shows
+        every window as it appears on the screen).
+
+        Only for the 24-bit TrueColor screens that Xvfb gives (32 bits per
+        pixel, blue in the low byte).  A small area comes back in well under a
+        millisecond, so a test can poll a window's pixels frame by frame."""
+        reply = self._reply(self._send(_REQ_GET_IMAGE, 2,   # ZPixmap
+                                       struct.pack("<IhhHHI", drawable or self.root,
+                                                   x, y, width, height, 0xFFFFFFFF)))
+        data = bytearray(reply[32:32 + width * height * 4])
+        if len(data) != width * height * 4:
+            raise XError("GetImage gave %d bytes for %dx%d" % (len(data), width, height))
+        data[3::4] = bytes(width * height)    # the unused byte is not a colour
+        return Image(width, height, bytes(data))
+
+    def warp_pointer(self, x, y):
+        """Moves the pointer to (x, y) on the screen, as xdotool mousemove does
+        (no motion events reach the windows it crosses)."""
+        self._send(_REQ_WARP_POINTER, 0,
+                   struct.pack("<IIhhHHhh", 0, self.root, 0, 0, 0, 0, x, y))
+        self.sync()
+
     def read_selection_text(self, selection="CLIPBOARD", timeout=5.0):
         """The text that the owner of a selection hands out as UTF8_STRING.
 
@@ -225,6 +252,43 @@ class Connection:
                 return data.decode("utf-8", "replace")
         finally:
             self.destroy_window(requestor)
+
+
+class Image:
+    """Pixels from GetImage: 4 bytes a pixel, blue, green, red, zero.  Two
+    images are equal when their pixels are."""
+
+    __slots__ = ("width", "height", "data")
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        """(r, g, b) of one pixel, (0, 0) being the area's top-left."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError("pixel (%d, %d) outside %dx%d" % (x, y, self.width, self.height))
+        i = (y * self.width + x) * 4
+        return self.data[i + 2], self.data[i + 1], self.data[i]
+
+    def _words(self):
+        words = array.array("I")
+        words.frombytes(self.data)
+        if sys.byteorder == "big":
+            words.byteswap()
+        return words
+
+    def points(self, rgb):
+        """[(x, y)] of every pixel of colour rgb, row by row."""
+        word = rgb[0] << 16 | rgb[1] << 8 | rgb[2]
+        return [(i % self.width, i // self.width)
+                for i, w in enumerate(self._words()) if w == word]
+
+    def __eq__(self, other):
+        return isinstance(other, Image) and (self.width, self.height, self.data) == \
+            (other.width, other.height, other.data)
+
+    def __hash__(self):
+        return hash((self.width, self.height, self.data))
 
 
 class WindowEvent:

@@ -1,0 +1,149 @@
+// Time of one frame tick (TMainForm::Timer1Timer: both eyes composed and handed to
+// their windows) for a few eye sizes, with the pointer still, moving, and during a
+// blink. Prints a table; it never fails on slowness.
+//
+// Runs on any Qt platform; without QT_QPA_PLATFORM it uses "offscreen". The
+// settings live in a temporary folder, so no user's settings are touched.
+
+#include "tlefteye.h"
+#include "tmainform.h"
+#include "trighteye.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+struct Timing
+{
+    double tickMicros = 0;         // Timer1Timer alone
+    double withRepaintMicros = 0;  // Timer1Timer, then the repaints it asked for
+};
+
+// Average over `calls` ticks; `before` runs ahead of each tick, outside the timing.
+Timing measure(int calls, const std::function<void(int)> &before)
+{
+    Timing timing;
+    qint64 tickNanos = 0;
+    qint64 allNanos = 0;
+    QElapsedTimer clock;
+    for (int i = 0; i < calls; ++i) {
+        before(i);
+        clock.start();
+        MainForm->Timer1Timer();
+        tickNanos += clock.nsecsElapsed();
+        QCoreApplication::processEvents();
+        allNanos += clock.nsecsElapsed();
+    }
+    timing.tickMicros = tickNanos / 1000.0 / calls;
+    timing.withRepaintMicros = allNanos / 1000.0 / calls;
+    return timing;
+}
+
+// The offscreen platform warns on every window mask it cannot apply; keep the table readable.
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+void setEyeSize(int width, int height)
+{
+    // Unlinked, so that the two bars set width and height independently.
+    MainForm->tyrc->setChecked(false);
+    MainForm->ScrollBar1->setValue(width);
+    MainForm->ScrollBar2->setValue(height);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settingsFolder;
+    if (!settingsFolder.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the settings\n");
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
+    qputenv("HOME", settingsFolder.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", settingsFolder.path().toLocal8Bit());
+
+    qInstallMessageHandler(dropPlatformNotices);
+    QApplication app(argc, argv);
+    const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
+
+    MainForm = new TMainForm;
+    MainForm->FormCreate();
+    LeftEye = new TLeftEye(MainForm);
+    LeftEye->FormCreate();
+    LeftEye->show();
+    RightEye = new TRightEye(MainForm);
+    RightEye->FormCreate();
+    RightEye->show();
+    MainForm->show();
+    QCoreApplication::processEvents();
+    // The ticks are driven by hand; no timer may add ticks or blinks of its own.
+    MainForm->Timer1->stop();
+    MainForm->Timer2->stop();
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCursor::setPos(screen.center());
+    QCoreApplication::processEvents();
+    const bool pointerMoves = QCursor::pos() == screen.center();
+
+    std::printf("platform %s, %d ticks per row, pointer %s\n",
+                qPrintable(QGuiApplication::platformName()), calls,
+                pointerMoves ? "set with QCursor::setPos" : "cannot be moved here");
+    std::printf("%-9s %-22s %12s %20s\n", "eye", "case", "tick (us)", "tick+repaint (us)");
+
+    const QSize sizes[] = {{40, 30}, {100, 120}, {300, 300}};
+    for (const QSize &size : sizes) {
+        setEyeSize(size.width(), size.height());
+        const QString eye = QStringLiteral("%1x%2").arg(LeftEye->width()).arg(LeftEye->height());
+        const auto row = [&](const char *name, const Timing &t) {
+            std::printf("%-9s %-22s %12.1f %20.1f\n", qPrintable(eye), name, t.tickMicros,
+                        t.withRepaintMicros);
+        };
+
+        QCursor::setPos(screen.center());
+        measure(50, [](int) {});  // settle: the frame stops changing
+        row("pointer still", measure(calls, [](int) {}));
+
+        if (pointerMoves) {
+            // A new place every tick, round the eyes, so that every frame differs.
+            row("pointer moving", measure(calls, [&](int i) {
+                    const QPoint corners[] = {screen.topLeft(), screen.topRight(),
+                                              screen.bottomRight(), screen.bottomLeft()};
+                    QCursor::setPos(corners[i % 4] + QPoint(i % 7, i % 5));
+                }));
+            QCursor::setPos(screen.center());
+        }
+
+        // A blink lasts eleven ticks; start the next as soon as one ends.
+        row("blinking, still", measure(calls, [](int) { MainForm->SpeedButton4Click(); }));
+    }
+
+    delete RightEye;
+    RightEye = nullptr;
+    delete LeftEye;
+    LeftEye = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+    return 0;
+}
