@@ -91,7 +91,10 @@ TMainForm::TMainForm()
     ColD = new QColorDialog(this);
     ColD->setOption(QColorDialog::DontUseNativeDialog);
 
-    move(kDesignedPlace);
+    // Places are those of the client area, so a window frame of whatever size
+    // cannot shift the panel from one run to the next.
+    adjustSize();
+    setGeometry(QRect(kDesignedPlace, size()));
 }
 
 TMainForm::~TMainForm() = default;
@@ -299,10 +302,10 @@ PanelSettings TMainForm::currentSettings() const
     s.mabataki = FMabataki;
     s.pea = FPea;
     s.monoEye = FMonoEye;
-    s.top = y();
+    s.top = geometry().top();
     s.kuromeSize = kuromeSize->value();
     s.hiritu = ScrollBar3->value();
-    s.left = x();
+    s.left = geometry().left();
     s.width = FEyeWidth;
     s.pupixh = FEyeHeight;
     s.lkakudo = Lkakudo->position();
@@ -333,7 +336,7 @@ void TMainForm::applySettings(const PanelSettings &s)
     Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
     rinkaku->setValue(s.rinkaku);
     const QRect place = visibleWindowPlace(QRect(QPoint(s.left, s.top), size()), kDesignedPlace);
-    move(place.topLeft());
+    setGeometry(place);
 }
 
 void TMainForm::FormCloseQuery()
