@@ -97,10 +97,10 @@ int panelValue(const QByteArray &name)
         {"mabataki", [] { return int(MainForm->FMabataki); }},
         {"pea", [] { return int(MainForm->FPea); }},
         {"MonoEye", [] { return int(MainForm->FMonoEye); }},
-        {"top", [] { return MainForm->y(); }},
+        {"top", [] { return MainForm->geometry().top(); }},
         {"kuromeSize", [] { return MainForm->kuromeSize->value(); }},
         {"hiritu", [] { return MainForm->ScrollBar3->value(); }},
-        {"left", [] { return MainForm->x(); }},
+        {"left", [] { return MainForm->geometry().left(); }},
         {"width", [] { return MainForm->FEyeWidth; }},
         {"pupixh", [] { return MainForm->FEyeHeight; }},
         {"Lkakudo", [] { return MainForm->Lkakudo->position(); }},
@@ -254,7 +254,7 @@ void TestPanelStore::closingSavesEverythingThenHidesEyes()
     MainForm->CheckBox2->setChecked(true);
     MainForm->CheckBox1->setChecked(false);
     MainForm->FMonoEye = false;
-    MainForm->move(123, 234);
+    MainForm->setGeometry(QRect(QPoint(123, 234), MainForm->size()));
     MainForm->kuromeSize->setValue(250);
     MainForm->ScrollBar3->setValue(33);
     MainForm->ScrollBar1->setValue(77);
@@ -316,7 +316,7 @@ void TestPanelStore::closingSavesEverythingThenHidesEyes()
     QCOMPARE(MainForm->ScrollBar2->value(), 44);
     QCOMPARE(MainForm->Lkakudo->position(), -20);
     QCOMPARE(MainForm->Rkakudo->position(), 45);
-    QCOMPARE(MainForm->pos(), QPoint(123, 234));
+    QCOMPARE(MainForm->geometry().topLeft(), QPoint(123, 234));
     QVERIFY(!MainForm->FVis);
     QCOMPARE(LeftEye->pos(), left.topLeft());
     QVERIFY(!LeftEye->isVisible());
