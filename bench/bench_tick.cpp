@@ -8,6 +8,7 @@
 #include "tlefteye.h"
 #include "tmainform.h"
 #include "trighteye.h"
+#include "windowset.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -27,8 +27,8 @@ namespace {
 
 struct Timing
 {
-    double tickMicros = 0;         // Timer1Timer alone
-    double withRepaintMicros = 0;  // Timer1Timer, then the repaints it asked for
+    double tickMicros = 0;        // Timer1Timer alone
+    double withRepaintMicros = 0; // Timer1Timer, then the repaints it asked for
 };
 
 // Average over `calls` ticks; `before` runs ahead of each tick, outside the timing.
@@ -88,14 +88,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
 
-    MainForm = new TMainForm;
-    MainForm->FormCreate();
-    LeftEye = new TLeftEye(MainForm);
-    LeftEye->FormCreate();
-    LeftEye->show();
-    RightEye = new TRightEye(MainForm);
-    RightEye->FormCreate();
-    RightEye->show();
+    createWindowSet([](const std::exception &error) { qFatal("%s", error.what()); });
     MainForm->show();
     QCoreApplication::processEvents();
     // The ticks are driven by hand; no timer may add ticks or blinks of its own.
@@ -122,7 +115,7 @@ int main(int argc, char *argv[])
         };
 
         QCursor::setPos(screen.center());
-        measure(50, [](int) {});  // settle: the frame stops changing
+        measure(50, [](int) {}); // settle: the frame stops changing
         row("pointer still", measure(calls, [](int) {}));
 
         if (pointerMoves) {
@@ -139,11 +132,6 @@ int main(int argc, char *argv[])
         row("blinking, still", measure(calls, [](int) { MainForm->SpeedButton4Click(); }));
     }
 
-    delete RightEye;
-    RightEye = nullptr;
-    delete LeftEye;
-    LeftEye = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
+    destroyWindowSet();
     return 0;
 }

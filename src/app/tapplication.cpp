@@ -1,9 +1,8 @@
 #include "tapplication.h"
 
 #include "logoffwatcher.h"
-#include "tlefteye.h"
 #include "tmainform.h"
-#include "trighteye.h"
+#include "windowset.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -40,44 +39,11 @@ void TApplication::showError(const QString &message)
     box.exec();
 }
 
-template <typename Handler> void TApplication::guarded(Handler handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &error) {
-        showError(QString::fromUtf8(error.what()));
-    }
-}
-
-void TApplication::createWindows()
-{
-    MainForm = new TMainForm;
-    MainForm->setHelpFile(m_helpFile);
-    guarded([] { MainForm->FormCreate(); });
-
-    LeftEye = new TLeftEye(MainForm);
-    guarded([] { LeftEye->FormCreate(); });
-    LeftEye->show();
-
-    RightEye = new TRightEye(MainForm);
-    guarded([] { RightEye->FormCreate(); });
-    RightEye->show();
-}
-
-void TApplication::destroyWindows()
-{
-    // The last created goes first; the control panel, and with it the tray icon, goes last.
-    delete RightEye;
-    RightEye = nullptr;
-    delete LeftEye;
-    LeftEye = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
-}
-
 int TApplication::run()
 {
-    createWindows();
+    createWindowSet(
+        [](const std::exception &error) { showError(QString::fromUtf8(error.what())); });
+    MainForm->setHelpFile(m_helpFile);
 
     // exit() rather than quit(): quitting would first ask every window to close again.
     connect(
@@ -91,6 +57,6 @@ int TApplication::run()
 
     MainForm->show();
     exec();
-    destroyWindows();
+    destroyWindowSet();
     return 0;
 }

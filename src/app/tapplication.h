@@ -23,9 +23,5 @@ public:
     const QString &helpFile() const { return m_helpFile; }
 
 private:
-    void createWindows();
-    void destroyWindows();
-    template <typename Handler> void guarded(Handler handler);
-
     QString m_helpFile;
 };

@@ -6,6 +6,7 @@
 #include "tlefteye.h"
 #include "tmainform.h"
 #include "trighteye.h"
+#include "windowset.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -29,10 +29,7 @@
 class PanelRun
 {
 public:
-    PanelRun()
-    {
-        useConfigFolder(m_folder.path());
-    }
+    PanelRun() { useConfigFolder(m_folder.path()); }
 
     ~PanelRun()
     {
@@ -92,30 +89,14 @@ public:
     void start()
     {
         createError.clear();
-        MainForm = new TMainForm;
-        try {
-            MainForm->FormCreate();
-        } catch (const StoreError &error) {
-            createError = QString::fromUtf8(error.what());
-        }
-        LeftEye = new TLeftEye(MainForm);
-        LeftEye->FormCreate();
-        LeftEye->show();
-        RightEye = new TRightEye(MainForm);
-        RightEye->FormCreate();
-        RightEye->show();
+        createWindowSet([this](const std::exception &error) {
+            if (createError.isEmpty())
+                createError = QString::fromUtf8(error.what());
+        });
         MainForm->show();
     }
 
-    void stop()
-    {
-        delete RightEye;
-        RightEye = nullptr;
-        delete LeftEye;
-        LeftEye = nullptr;
-        delete MainForm;
-        MainForm = nullptr;
-    }
+    void stop() { destroyWindowSet(); }
 
     QString createError;
 

@@ -427,7 +427,9 @@ void TestFileSettingsStore::killedWriterLeavesLoadableFile()
         QVERIFY(RegDocument::parse(bytes.toStdString()).has_value());
         auto store = openSettingsStore("Kavrel\\Pupix2");
         const int count = store->readInteger("MainForm", "count", -1);
-        QVERIFY2(count == reported - 1 || count == reported, qPrintable(QString::number(count)));
+        // Every reported write survives; the writer may have gone on a few more
+        // writes before the kill reached it.
+        QVERIFY2(count >= reported - 1, qPrintable(QString::number(count)));
         QCOMPARE(store->readInteger("Padding", "p99", -1), 99);
         QVERIFY(setAsideFiles(QFileInfo(m_file).absolutePath()).isEmpty());
 

@@ -1,0 +1,38 @@
+#include "windowset.h"
+
+#include "tlefteye.h"
+#include "tmainform.h"
+#include "trighteye.h"
+
+void createWindowSet(const std::function<void(const std::exception &)> &reportError)
+{
+    const auto load = [&](auto &&formCreate) {
+        try {
+            formCreate();
+        } catch (const std::exception &error) {
+            reportError(error);
+        }
+    };
+
+    MainForm = new TMainForm;
+    load([] { MainForm->FormCreate(); });
+
+    LeftEye = new TLeftEye(MainForm);
+    load([] { LeftEye->FormCreate(); });
+    LeftEye->show();
+
+    RightEye = new TRightEye(MainForm);
+    load([] { RightEye->FormCreate(); });
+    RightEye->show();
+}
+
+void destroyWindowSet()
+{
+    // The control panel, and with it the tray icon, goes last.
+    delete RightEye;
+    RightEye = nullptr;
+    delete LeftEye;
+    LeftEye = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+}
