@@ -77,14 +77,11 @@ void TEyeWindow::showFrame(const QImage &frame)
     update();
 }
 
-void TEyeWindow::hideSavingPlace()
+void TEyeWindow::setVisible(bool visible)
 {
-    if (!isVisible())
-        return;
-    FormHide();
-    m_placeSaved = true;
-    hide();
-    m_placeSaved = false;
+    if (!visible && isVisible())
+        FormHide();
+    QWidget::setVisible(visible);
 }
 
 void TEyeWindow::paintEvent(QPaintEvent *)
@@ -98,13 +95,6 @@ void TEyeWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     BuildOutline();
-}
-
-void TEyeWindow::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous() && !m_placeSaved)
-        FormHide();
 }
 
 void TEyeWindow::mousePressEvent(QMouseEvent *event)

@@ -35,9 +35,9 @@ public:
     void refresh();
     // Shows a composed frame at (0, 0); a frame equal to the one shown costs nothing.
     void showFrame(const QImage &frame);
-    // Hides a shown window, saving its place first so that a store error
+    // Hiding a shown window saves its place first, so that a store error
     // reaches the caller and leaves the window shown.
-    void hideSavingPlace();
+    void setVisible(bool visible) override;
 
     EyeSide side() const { return m_traits.side; }
 
@@ -46,7 +46,6 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -63,7 +62,6 @@ private:
     EyeOutline m_outline;
     QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;
-    bool m_placeSaved = false;
     bool m_manualMove = false;
     QPoint m_moveOffset;
 };

@@ -346,9 +346,9 @@ void TMainForm::FormCloseQuery()
         savePanelSettings(*store, currentSettings());
     }
     if (RightEye)
-        RightEye->hideSavingPlace();
+        RightEye->hide();
     if (LeftEye)
-        LeftEye->hideSavingPlace();
+        LeftEye->hide();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -431,12 +431,8 @@ void TMainForm::tyrcClick()
 
 void TMainForm::LeftCheckClick()
 {
-    if (RightEye) {
-        if (LeftCheck->isChecked())
-            RightEye->show();
-        else
-            RightEye->hideSavingPlace();
-    }
+    if (RightEye)
+        RightEye->setVisible(LeftCheck->isChecked());
     FMonoEye = LeftCheck->isChecked();
 }
 
@@ -665,9 +661,9 @@ void TMainForm::contClick()
 void TMainForm::N1Click()
 {
     if (RightEye)
-        RightEye->hideSavingPlace();
+        RightEye->hide();
     if (LeftEye)
-        LeftEye->hideSavingPlace();
+        LeftEye->hide();
     N1->setEnabled(false);
     N2->setEnabled(true);
     FShut = true;
@@ -677,12 +673,8 @@ void TMainForm::N2Click()
 {
     if (RightEye)
         RightEye->show();
-    if (LeftEye) {
-        if (LeftCheck->isChecked())
-            LeftEye->show();
-        else
-            LeftEye->hideSavingPlace();
-    }
+    if (LeftEye)
+        LeftEye->setVisible(LeftCheck->isChecked());
     N1->setEnabled(true);
     N2->setEnabled(false);
     FShut = false;
