@@ -4,7 +4,7 @@
 #   deps.sh test   that, plus what the tests need
 set -euo pipefail
 
-build_packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
+build_packages=(g++ cmake ninja-build ccache qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
                 fonts-ipafont-gothic)
 # What runs the program without a display of its own.
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)
