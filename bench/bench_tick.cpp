@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -62,9 +63,9 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext &, const QStri
 void setEyeSize(int width, int height)
 {
     // Unlinked, so that the two bars set width and height independently.
-    MainForm->tyrc->setChecked(false);
-    MainForm->ScrollBar1->setValue(width);
-    MainForm->ScrollBar2->setValue(height);
+    MainForm->findChild<QCheckBox *>(QStringLiteral("tyrc"))->setChecked(false);
+    MainForm->findChild<QScrollBar *>(QStringLiteral("ScrollBar1"))->setValue(width);
+    MainForm->findChild<QScrollBar *>(QStringLiteral("ScrollBar2"))->setValue(height);
     QCoreApplication::processEvents();
 }
 
@@ -92,8 +93,11 @@ int main(int argc, char *argv[])
     MainForm->show();
     QCoreApplication::processEvents();
     // The ticks are driven by hand; no timer may add ticks or blinks of its own.
-    MainForm->Timer1->stop();
-    MainForm->Timer2->stop();
+    MainForm->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+    // The blink test button works while blinking is on.
+    MainForm->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(true);
+    MainForm->findChild<QTimer *>(QStringLiteral("Timer2"))->stop();
+    auto *blinkTest = MainForm->findChild<QToolButton *>(QStringLiteral("SpeedButton4"));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCursor::setPos(screen.center());
@@ -129,7 +133,7 @@ int main(int argc, char *argv[])
         }
 
         // A blink lasts eleven ticks; start the next as soon as one ends.
-        row("blinking, still", measure(calls, [](int) { MainForm->SpeedButton4Click(); }));
+        row("blinking, still", measure(calls, [&](int) { blinkTest->click(); }));
     }
 
     destroyWindowSet();

@@ -2,7 +2,6 @@
 
 #include <QPoint>
 #include <QSize>
-
 #include <array>
 
 // The eye's outline: 36 samples of the turned ellipse (sample 1 first, at 10°),
@@ -17,6 +16,21 @@ struct EyeOutline
     friend bool operator==(const EyeOutline &, const EyeOutline &) = default;
 };
 
+// What an eye's outline is built from: its width and height (pixels, 5 and up)
+// and its turn in degrees.
+struct EyeShape
+{
+    int width = 40;
+    int height = 60;
+    int angle = 0;
+
+    friend bool operator==(const EyeShape &, const EyeShape &) = default;
+};
+
 // Samples an ellipse of the given width and height (pixels, 5 and up) turned by
 // angleDegrees (counter-clockwise on screen for positive angles).
 EyeOutline buildOutline(int width, int height, int angleDegrees);
+inline EyeOutline buildOutline(const EyeShape &shape)
+{
+    return buildOutline(shape.width, shape.height, shape.angle);
+}

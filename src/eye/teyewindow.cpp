@@ -1,25 +1,19 @@
 #include "teyewindow.h"
 
 #include "raster.h"
+#include "settingskeypath.h"
 #include "settingsstore.h"
 #include "windowplace.h"
 
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
 #include <QWindow>
 
-namespace {
-// The eye windows spell the key in lower case; the store's names ignore case.
-constexpr const char *kKeyPath = "kavrel\\Pupix2";
-constexpr const char *kSizeSection = "LeftEye";
-} // namespace
-
-TEyeWindow::TEyeWindow(const Traits &traits, EyeHost *host)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_traits(traits), m_host(host)
+TEyeWindow::TEyeWindow(const Traits &traits)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_traits(traits)
 {
     setWindowTitle(QString::fromLatin1(traits.caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,14 +23,14 @@ TEyeWindow::TEyeWindow(const Traits &traits, EyeHost *host)
 
 void TEyeWindow::FormCreate()
 {
-    QRect place = geometry();
-    const auto applyPlace = [&] { setGeometry(visibleWindowPlace(place, m_traits.designedPlace)); };
+    EyePlaceSettings place{x(), y(), width(), height()};
+    const auto applyPlace = [&] {
+        const QRect stored(place.left, place.top, place.width, place.height);
+        setGeometry(visibleWindowPlace(stored, m_traits.designedPlace));
+    };
     try {
-        auto store = openSettingsStore(kKeyPath);
-        place.moveTop(store->readInteger(m_traits.section, "top", place.top()));
-        place.moveLeft(store->readInteger(m_traits.section, m_traits.leftName, place.left()));
-        place.setWidth(store->readInteger(kSizeSection, "width", place.width()));
-        place.setHeight(store->readInteger(kSizeSection, "height", place.height()));
+        auto store = openSettingsStore(kSettingsKeyPath);
+        loadEyePlace(*store, m_traits.side, place);
     } catch (...) {
         applyPlace();
         throw;
@@ -44,12 +38,9 @@ void TEyeWindow::FormCreate()
     applyPlace();
 }
 
-void TEyeWindow::BuildOutline()
+EyeOutline TEyeWindow::setShape(const EyeShape &shape)
 {
-    const EyeHost::Shape shape = m_host->eyeShape(m_traits.side);
-    const EyeOutline outline = buildOutline(shape.width, shape.height, shape.angle);
-    m_host->outlineBuilt(m_traits.side, outline);
-
+    const EyeOutline outline = buildOutline(shape);
     // A fixed size, so that no window manager keeps the window at an older size.
     setFixedSize(outline.windowSize());
     if (outline != m_outline || m_background.isNull()) {
@@ -61,12 +52,8 @@ void TEyeWindow::BuildOutline()
         m_background.fill(palette().color(QPalette::Window));
         drawOutline(m_background, outline, 2, Qt::white);
     }
-}
-
-void TEyeWindow::refresh()
-{
-    BuildOutline();
     repaint();
+    return outline;
 }
 
 void TEyeWindow::showFrame(const QImage &frame)
@@ -89,12 +76,6 @@ void TEyeWindow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawImage(0, 0, m_background);
     painter.drawImage(0, 0, m_frame);
-}
-
-void TEyeWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    BuildOutline();
 }
 
 void TEyeWindow::mousePressEvent(QMouseEvent *event)
@@ -134,26 +115,17 @@ void TEyeWindow::mouseDoubleClickEvent(QMouseEvent *event)
 void TEyeWindow::FormDblClick()
 {
     m_manualMove = false;
-    m_host->eyeDoubleClicked();
+    emit doubleClicked();
 }
 
 void TEyeWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = m_host->eyePopupMenu();
-    if (!menu)
-        return;
-    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
-                                                                     : event->globalPos();
-    menu->exec(at);
+    emit menuRequested(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
+                                                                      : event->globalPos());
 }
 
 void TEyeWindow::FormHide()
 {
-    auto store = openSettingsStore(kKeyPath);
-    store->writeInteger(m_traits.section, "top", y());
-    store->writeInteger(m_traits.section, "left", x());
-    if (m_traits.storesSize) {
-        store->writeInteger(m_traits.section, "width", width());
-        store->writeInteger(m_traits.section, "height", height());
-    }
+    auto store = openSettingsStore(kSettingsKeyPath);
+    saveEyePlace(*store, m_traits.side, {x(), y(), width(), height()});
 }

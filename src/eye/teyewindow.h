@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eyehost.h"
+#include "eyeplacesettings.h"
 #include "outline.h"
 
 #include <QImage>
@@ -9,8 +9,7 @@
 #include <QWidget>
 
 // One eye: a borderless window cut to the eye's outline, showing the frames
-// that the control panel composes for it. TLeftEye and TRightEye differ only in
-// their Traits.
+// composed for it. TLeftEye and TRightEye differ only in their Traits.
 class TEyeWindow : public QWidget
 {
     Q_OBJECT
@@ -22,17 +21,13 @@ public:
         const char *caption;
         QPoint designedPlace;
         QSize designedSize;
-        const char *section;  // where the place is stored
-        const char *leftName; // the name the left edge is read under
-        bool storesSize;      // only the left eye keeps "width" and "height"
     };
 
     // Restores the stored place and size. Store errors propagate.
     void FormCreate();
-    // Recomputes the outline from the host's settings, resizes and reshapes the window.
-    void BuildOutline();
-    // BuildOutline, then repaint at once.
-    void refresh();
+    // Builds the outline of `shape`, gives the window its size and mask, and
+    // returns the outline.
+    EyeOutline setShape(const EyeShape &shape);
     // Shows a composed frame at (0, 0); a frame equal to the one shown costs nothing.
     void showFrame(const QImage &frame);
     // Hiding a shown window saves its place first, so that a store error
@@ -41,11 +36,15 @@ public:
 
     EyeSide side() const { return m_traits.side; }
 
+signals:
+    void doubleClicked();
+    // The eye's popup menu is asked for at globalPos.
+    void menuRequested(QPoint globalPos);
+
 protected:
-    TEyeWindow(const Traits &traits, EyeHost *host);
+    explicit TEyeWindow(const Traits &traits);
 
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -58,7 +57,6 @@ private:
     void FormHide();
 
     const Traits m_traits;
-    EyeHost *const m_host;
     EyeOutline m_outline;
     QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;

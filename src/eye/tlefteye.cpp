@@ -2,9 +2,6 @@
 
 TLeftEye *LeftEye = nullptr;
 
-TLeftEye::TLeftEye(EyeHost *host)
-    : TEyeWindow(
-          {EyeSide::Left, "LeftEye", QPoint(173, 147), QSize(109, 28), "LeftEye", "Left", true},
-          host)
+TLeftEye::TLeftEye() : TEyeWindow({EyeSide::Left, "LeftEye", QPoint(173, 147), QSize(109, 28)})
 {
 }

@@ -7,7 +7,7 @@ class TLeftEye : public TEyeWindow
     Q_OBJECT
 
 public:
-    explicit TLeftEye(EyeHost *host);
+    TLeftEye();
 };
 
 extern TLeftEye *LeftEye;

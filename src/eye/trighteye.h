@@ -7,7 +7,7 @@ class TRightEye : public TEyeWindow
     Q_OBJECT
 
 public:
-    explicit TRightEye(EyeHost *host);
+    TRightEye();
 };
 
 extern TRightEye *RightEye;

@@ -1,14 +1,12 @@
 #include "tmainform.h"
 
-#include "eyelid.h"
-#include "panelsettings.h"
-#include "pupil.h"
+#include "framerenderer.h"
 #include "pupixicon.h"
 #include "raster.h"
+#include "settingskeypath.h"
 #include "settingsstore.h"
+#include "teyewindow.h"
 #include "thelpform.h"
-#include "tlefteye.h"
-#include "trighteye.h"
 #include "tupdown.h"
 #include "windowplace.h"
 
@@ -18,7 +16,6 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,15 +33,23 @@
 TMainForm *MainForm = nullptr;
 
 namespace {
-constexpr const char *kKeyPath = "Kavrel\\Pupix2";
 constexpr QPoint kDesignedPlace(392, 146);
 constexpr QSize kClientSize(228, 247);
+// The height bar's designed start; the first showing moves it to the stored height.
+constexpr int kDesignedHeightPosition = 60;
 
-QScrollBar *makeScrollBar(QWidget *parent, int minimum, int maximum, int position, int smallChange,
+// Names the object after the member that holds it, so that tests can find it.
+template <typename T> T *named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QScrollBar *makeScrollBar(QWidget *parent, SettingRange range, int position, int smallChange,
                           int largeChange)
 {
     auto *bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setRange(minimum, maximum);
+    bar->setRange(range.minimum, range.maximum);
     bar->setValue(position);
     bar->setSingleStep(smallChange);
     bar->setPageStep(largeChange);
@@ -77,19 +82,7 @@ TMainForm::TMainForm()
     createControls();
     createMenus();
     createTrayIcon();
-
-    // Both timers are armed with the window; the frame tick waits for the eye windows.
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
-    Timer1->start();
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(10000);
-    connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
-    Timer2->start();
-
-    ColD = new QColorDialog(this);
-    ColD->setOption(QColorDialog::DontUseNativeDialog);
+    createTimers();
 
     // Places are those of the client area, so a window frame of whatever size
     // cannot shift the panel from one run to the next.
@@ -109,87 +102,13 @@ void TMainForm::createControls()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(client);
 
-    const QString sizeHint = QStringLiteral("目の大きさを変えます");
-    Label6 = new QLabel(QStringLiteral("　横"), client);
-    Label6->setGeometry(2, 4, 40, 16);
-    ScrollBar1 = makeScrollBar(client, 5, 100, 40, 1, 4);
-    ScrollBar1->setGeometry(44, 4, 148, 16);
-    ScrollBar1->setToolTip(sizeHint);
-    Label7 = new QLabel(QStringLiteral("縦"), client);
-    Label7->setGeometry(26, 24, 16, 16);
-    ScrollBar2 = makeScrollBar(client, 5, 100, 60, 1, 4);
-    ScrollBar2->setGeometry(44, 24, 148, 16);
-    ScrollBar2->setToolTip(sizeHint);
-    Label5 = new QLabel(QStringLiteral("}"), client);
-    QFont braceFont = font();
-    braceFont.setPixelSize(29);
-    Label5->setFont(braceFont);
-    Label5->setGeometry(192, 2, 14, 38);
-    tyrc = new QCheckBox(client);
-    tyrc->setGeometry(208, 13, 17, 17);
-    tyrc->setToolTip(QStringLiteral("目の横の大きさを縦の大きさと連動させます"));
-
-    LeftCheck = new QCheckBox(QStringLiteral("両目"), client);
-    LeftCheck->setGeometry(8, 46, 90, 18);
-    LeftCheck->setChecked(true);
-    CheckBox2 = new QCheckBox(QStringLiteral("瞬き"), client);
-    CheckBox2->setGeometry(112, 46, 90, 18);
-    CheckBox2->setChecked(true);
-    CheckBox1 = new QCheckBox(QStringLiteral("ペア"), client);
-    CheckBox1->setGeometry(8, 66, 90, 18);
-    CheckBox1->setChecked(true);
-    SpeedButton4 = makeFlatButton(QStringLiteral("瞬きテスト"), client);
-    SpeedButton4->setGeometry(124, 65, 80, 20);
-
-    Label1 = new QLabel(QStringLiteral("黒目の大きさ"), client);
-    Label1->setGeometry(4, 92, 80, 16);
-    kuromeSize = makeScrollBar(client, 0, 300, 100, 1, 1);
-    kuromeSize->setGeometry(86, 92, 138, 16);
-    Label2 = new QLabel(QStringLiteral("黒目の横比率"), client);
-    Label2->setGeometry(4, 112, 80, 16);
-    ScrollBar3 = makeScrollBar(client, 25, 200, 100, 1, 1);
-    ScrollBar3->setGeometry(86, 112, 138, 16);
-
-    GroupBox1 = new QGroupBox(QStringLiteral("色設定"), client);
-    GroupBox1->setGeometry(4, 134, 142, 46);
-    auto *colours = new QHBoxLayout(GroupBox1);
-    colours->setContentsMargins(4, 2, 4, 4);
-    SpeedButton1 = makeFlatButton(QStringLiteral("白目"), GroupBox1);
-    SpeedButton2 = makeFlatButton(QStringLiteral("黒目"), GroupBox1);
-    SpeedButton3 = makeFlatButton(QStringLiteral("まぶた"), GroupBox1);
-    for (QToolButton *button : {SpeedButton1, SpeedButton2, SpeedButton3})
-        colours->addWidget(button);
-
-    // An angle row: label, edit and spin arrows.
-    const auto makeAngleRow = [client](const QString &caption, const QString &hint, int y,
-                                       QLabel *&label, QLineEdit *&edit, TUpDown *&upDown) {
-        label = new QLabel(caption, client);
-        label->setGeometry(152, y + 2, 14, 18);
-        edit = new QLineEdit(client);
-        edit->setGeometry(168, y, 38, 20);
-        edit->setToolTip(hint);
-        upDown = new TUpDown(edit, -45, 45, client);
-        upDown->setGeometry(206, y, 16, 20);
-    };
-    makeAngleRow(QStringLiteral("左"), QStringLiteral("左目の角度を変えます"), 138, Label3, Edit1,
-                 Lkakudo);
-    makeAngleRow(QStringLiteral("右"), QStringLiteral("右目の角度を変えます"), 160, Label4, Edit2,
-                 Rkakudo);
-
-    Label8 = new QLabel(QStringLiteral("輪郭の太さ"), client);
-    Label8->setGeometry(4, 190, 70, 16);
-    rinkaku = new QSlider(Qt::Horizontal, client);
-    rinkaku->setRange(2, 50);
-    rinkaku->setValue(2);
-    rinkaku->setSingleStep(1);
-    rinkaku->setPageStep(2);
-    rinkaku->setTickInterval(1);
-    rinkaku->setTickPosition(QSlider::TicksBelow);
-    rinkaku->setGeometry(74, 184, 150, 28);
-
-    Button1 = new QPushButton(QStringLiteral("コントロールパネルを消す"), client);
-    Button1->setGeometry(4, 218, 220, 25);
-    Button1->setDefault(true);
+    createSizeRows(client);
+    createSwitches(client);
+    createPupilRows(client);
+    createColourGroup(client);
+    createAngleRows(client);
+    createOutlineRow(client);
+    createCloseButton(client);
 
     setTabOrder(Button1, LeftCheck);
     setTabOrder(LeftCheck, ScrollBar1);
@@ -208,6 +127,125 @@ void TMainForm::createControls()
     setTabOrder(Rkakudo, tyrc);
     setTabOrder(tyrc, rinkaku);
 
+    connectControls();
+}
+
+void TMainForm::createSizeRows(QWidget *client)
+{
+    const PanelSettings defaults;
+    const QString sizeHint = QStringLiteral("目の大きさを変えます");
+    Label6 = named(new QLabel(QStringLiteral("　横"), client), "Label6");
+    Label6->setGeometry(2, 4, 40, 16);
+    ScrollBar1 = named(makeScrollBar(client, PanelSettings::eyeSizeRange, defaults.width, 1, 4),
+                       "ScrollBar1");
+    ScrollBar1->setGeometry(44, 4, 148, 16);
+    ScrollBar1->setToolTip(sizeHint);
+    Label7 = named(new QLabel(QStringLiteral("縦"), client), "Label7");
+    Label7->setGeometry(26, 24, 16, 16);
+    ScrollBar2 =
+        named(makeScrollBar(client, PanelSettings::eyeSizeRange, kDesignedHeightPosition, 1, 4),
+              "ScrollBar2");
+    ScrollBar2->setGeometry(44, 24, 148, 16);
+    ScrollBar2->setToolTip(sizeHint);
+    Label5 = named(new QLabel(QStringLiteral("}"), client), "Label5");
+    QFont braceFont = font();
+    braceFont.setPixelSize(29);
+    Label5->setFont(braceFont);
+    Label5->setGeometry(192, 2, 14, 38);
+    tyrc = named(new QCheckBox(client), "tyrc");
+    tyrc->setGeometry(208, 13, 17, 17);
+    tyrc->setToolTip(QStringLiteral("目の横の大きさを縦の大きさと連動させます"));
+}
+
+void TMainForm::createSwitches(QWidget *client)
+{
+    LeftCheck = named(new QCheckBox(QStringLiteral("両目"), client), "LeftCheck");
+    LeftCheck->setGeometry(8, 46, 90, 18);
+    LeftCheck->setChecked(true);
+    CheckBox2 = named(new QCheckBox(QStringLiteral("瞬き"), client), "CheckBox2");
+    CheckBox2->setGeometry(112, 46, 90, 18);
+    CheckBox2->setChecked(true);
+    CheckBox1 = named(new QCheckBox(QStringLiteral("ペア"), client), "CheckBox1");
+    CheckBox1->setGeometry(8, 66, 90, 18);
+    CheckBox1->setChecked(true);
+    SpeedButton4 = named(makeFlatButton(QStringLiteral("瞬きテスト"), client), "SpeedButton4");
+    SpeedButton4->setGeometry(124, 65, 80, 20);
+}
+
+void TMainForm::createPupilRows(QWidget *client)
+{
+    const PanelSettings defaults;
+    Label1 = named(new QLabel(QStringLiteral("黒目の大きさ"), client), "Label1");
+    Label1->setGeometry(4, 92, 80, 16);
+    kuromeSize =
+        named(makeScrollBar(client, PanelSettings::kuromeSizeRange, defaults.kuromeSize, 1, 1),
+              "kuromeSize");
+    kuromeSize->setGeometry(86, 92, 138, 16);
+    Label2 = named(new QLabel(QStringLiteral("黒目の横比率"), client), "Label2");
+    Label2->setGeometry(4, 112, 80, 16);
+    ScrollBar3 = named(makeScrollBar(client, PanelSettings::hirituRange, defaults.hiritu, 1, 1),
+                       "ScrollBar3");
+    ScrollBar3->setGeometry(86, 112, 138, 16);
+}
+
+void TMainForm::createColourGroup(QWidget *client)
+{
+    GroupBox1 = named(new QGroupBox(QStringLiteral("色設定"), client), "GroupBox1");
+    GroupBox1->setGeometry(4, 134, 142, 46);
+    auto *colours = new QHBoxLayout(GroupBox1);
+    colours->setContentsMargins(4, 2, 4, 4);
+    SpeedButton1 = named(makeFlatButton(QStringLiteral("白目"), GroupBox1), "SpeedButton1");
+    SpeedButton2 = named(makeFlatButton(QStringLiteral("黒目"), GroupBox1), "SpeedButton2");
+    SpeedButton3 = named(makeFlatButton(QStringLiteral("まぶた"), GroupBox1), "SpeedButton3");
+    for (QToolButton *button : {SpeedButton1, SpeedButton2, SpeedButton3})
+        colours->addWidget(button);
+}
+
+void TMainForm::createAngleRows(QWidget *client)
+{
+    // An angle row: label, edit and spin arrows.
+    const auto makeAngleRow = [client](const QString &caption, const QString &hint, int y,
+                                       const char *suffix, QLabel *&label, QLineEdit *&edit,
+                                       TUpDown *&upDown, const char *upDownName) {
+        label = named(new QLabel(caption, client), suffix[0] == '1' ? "Label3" : "Label4");
+        label->setGeometry(152, y + 2, 14, 18);
+        edit = named(new QLineEdit(client), suffix[0] == '1' ? "Edit1" : "Edit2");
+        edit->setGeometry(168, y, 38, 20);
+        edit->setToolTip(hint);
+        upDown = named(new TUpDown(edit, PanelSettings::angleRange.minimum,
+                                   PanelSettings::angleRange.maximum, client),
+                       upDownName);
+        upDown->setGeometry(206, y, 16, 20);
+    };
+    makeAngleRow(QStringLiteral("左"), QStringLiteral("左目の角度を変えます"), 138, "1", Label3,
+                 Edit1, Lkakudo, "Lkakudo");
+    makeAngleRow(QStringLiteral("右"), QStringLiteral("右目の角度を変えます"), 160, "2", Label4,
+                 Edit2, Rkakudo, "Rkakudo");
+}
+
+void TMainForm::createOutlineRow(QWidget *client)
+{
+    Label8 = named(new QLabel(QStringLiteral("輪郭の太さ"), client), "Label8");
+    Label8->setGeometry(4, 190, 70, 16);
+    rinkaku = named(new QSlider(Qt::Horizontal, client), "rinkaku");
+    rinkaku->setRange(PanelSettings::rinkakuRange.minimum, PanelSettings::rinkakuRange.maximum);
+    rinkaku->setValue(PanelSettings{}.rinkaku);
+    rinkaku->setSingleStep(1);
+    rinkaku->setPageStep(2);
+    rinkaku->setTickInterval(1);
+    rinkaku->setTickPosition(QSlider::TicksBelow);
+    rinkaku->setGeometry(74, 184, 150, 28);
+}
+
+void TMainForm::createCloseButton(QWidget *client)
+{
+    Button1 = named(new QPushButton(QStringLiteral("コントロールパネルを消す"), client), "Button1");
+    Button1->setGeometry(4, 218, 220, 25);
+    Button1->setDefault(true);
+}
+
+void TMainForm::connectControls()
+{
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar1Change);
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar2Change);
     connect(tyrc, &QCheckBox::toggled, this, &TMainForm::tyrcClick);
@@ -228,21 +266,21 @@ void TMainForm::createControls()
 
 void TMainForm::createMenus()
 {
-    MainMenu1 = new QMenuBar(this);
-    CloseC1 = MainMenu1->addAction(QStringLiteral("終了 ( &X )"));
-    HelpH1 = MainMenu1->addAction(QStringLiteral("ヘルプ ( &H )"));
+    MainMenu1 = named(new QMenuBar(this), "MainMenu1");
+    CloseC1 = named(MainMenu1->addAction(QStringLiteral("終了 ( &X )")), "CloseC1");
+    HelpH1 = named(MainMenu1->addAction(QStringLiteral("ヘルプ ( &H )")), "HelpH1");
     connect(CloseC1, &QAction::triggered, this, &TMainForm::CloseC1Click);
     connect(HelpH1, &QAction::triggered, this, &TMainForm::HelpH1Click);
     layout()->setMenuBar(MainMenu1);
 
-    PopupMenu1 = new QMenu(this);
-    help1 = PopupMenu1->addAction(QStringLiteral("ヘルプ ( &H )"));
-    cont = PopupMenu1->addAction(QStringLiteral("コントロールパネル ( &C )"));
-    N1 = PopupMenu1->addAction(QStringLiteral("目を閉じる"));
-    N2 = PopupMenu1->addAction(QStringLiteral("目を開く"));
+    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
+    help1 = named(PopupMenu1->addAction(QStringLiteral("ヘルプ ( &H )")), "help1");
+    cont = named(PopupMenu1->addAction(QStringLiteral("コントロールパネル ( &C )")), "cont");
+    N1 = named(PopupMenu1->addAction(QStringLiteral("目を閉じる")), "N1");
+    N2 = named(PopupMenu1->addAction(QStringLiteral("目を開く")), "N2");
     N2->setEnabled(false);
-    O1 = PopupMenu1->addMenu(QStringLiteral("おまけ(&O)"));
-    owari = PopupMenu1->addAction(QStringLiteral("終了 ( &X )"));
+    O1 = named(PopupMenu1->addMenu(QStringLiteral("おまけ(&O)")), "O1");
+    owari = named(PopupMenu1->addAction(QStringLiteral("終了 ( &X )")), "owari");
     connect(help1, &QAction::triggered, this, &TMainForm::help1Click);
     connect(cont, &QAction::triggered, this, &TMainForm::contClick);
     connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
@@ -252,7 +290,7 @@ void TMainForm::createMenus()
 
 void TMainForm::createTrayIcon()
 {
-    LMDTrayIcon1 = new QSystemTrayIcon(pupixIcon(), this);
+    LMDTrayIcon1 = named(new QSystemTrayIcon(pupixIcon(), this), "LMDTrayIcon1");
     LMDTrayIcon1->setToolTip(QStringLiteral("ピュピクス"));
     LMDTrayIcon1->setContextMenu(PopupMenu1);
     connect(LMDTrayIcon1, &QSystemTrayIcon::activated, this,
@@ -262,6 +300,28 @@ void TMainForm::createTrayIcon()
             });
 }
 
+void TMainForm::createTimers()
+{
+    // Both timers are armed with the window; the frame tick waits for the eye windows.
+    Timer1 = named(new QTimer(this), "Timer1");
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    Timer1->start();
+    Timer2 = named(new QTimer(this), "Timer2");
+    Timer2->setInterval(10000);
+    connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
+    Timer2->start();
+}
+
+void TMainForm::setEyeWindows(TEyeWindow *left, TEyeWindow *right)
+{
+    m_eyes.attach(left, right);
+    connect(&m_eyes, &EyePair::doubleClicked, this, &TMainForm::eyeDoubleClicked);
+    connect(&m_eyes, &EyePair::menuRequested, this,
+            [this](QPoint globalPos) { PopupMenu1->exec(globalPos); });
+    refreshEyes();
+}
+
 // ---- Creation and closing
 
 void TMainForm::FormCreate()
@@ -269,21 +329,21 @@ void TMainForm::FormCreate()
     const QTime now = QDateTime::currentDateTimeUtc().time();
     m_random.seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
 
+    const PanelSettings defaults;
     FSizeOffset = 0;
-    FVis = true;
-    FPea = true;
-    FMabataki = false;
+    FVis = defaults.vis;
+    FPea = defaults.pea;
+    FMabataki = defaults.mabataki;
     FBlink = BlinkState();
-    FMonoEye = true;
-    FShirome = 16777215;
-    FKurome = 0;
-    FMabuta = 0;
-    FEyeHeight = 30;
-    FEyeBitmap = QImage();
+    FMonoEye = defaults.monoEye;
+    FShirome = defaults.shirome;
+    FKurome = defaults.kurome;
+    FMabuta = defaults.mabuta;
+    FEyeHeight = defaults.pupixh;
 
     PanelSettings settings = currentSettings();
     try {
-        auto store = openSettingsStore(kKeyPath);
+        auto store = openSettingsStore(kSettingsKeyPath);
         loadPanelSettings(*store, settings);
     } catch (...) {
         applySettings(settings);
@@ -342,13 +402,10 @@ void TMainForm::applySettings(const PanelSettings &s)
 void TMainForm::FormCloseQuery()
 {
     {
-        auto store = openSettingsStore(kKeyPath);
+        auto store = openSettingsStore(kSettingsKeyPath);
         savePanelSettings(*store, currentSettings());
     }
-    if (RightEye)
-        RightEye->hide();
-    if (LeftEye)
-        LeftEye->hide();
+    m_eyes.hide();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -402,10 +459,19 @@ void TMainForm::FormHide()
 // the new width or height reaches them through the refresh.
 void TMainForm::refreshEyes()
 {
-    if (LeftEye)
-        LeftEye->refresh();
-    if (RightEye)
-        RightEye->refresh();
+    refreshEye(EyeSide::Left);
+    refreshEye(EyeSide::Right);
+}
+
+void TMainForm::refreshEye(EyeSide side)
+{
+    m_eyes.setShape(side, eyeShape(side));
+}
+
+EyeShape TMainForm::eyeShape(EyeSide side) const
+{
+    return {ScrollBar1->value(), ScrollBar2->value(),
+            side == EyeSide::Left ? Lkakudo->position() : Rkakudo->position()};
 }
 
 void TMainForm::ScrollBar1Change()
@@ -431,8 +497,7 @@ void TMainForm::tyrcClick()
 
 void TMainForm::LeftCheckClick()
 {
-    if (RightEye)
-        RightEye->setVisible(LeftCheck->isChecked());
+    m_eyes.setVisible(EyeSide::Right, LeftCheck->isChecked());
     FMonoEye = LeftCheck->isChecked();
 }
 
@@ -459,6 +524,10 @@ void TMainForm::SpeedButton4Click()
 
 void TMainForm::chooseColour(int &field)
 {
+    if (!ColD) {
+        ColD = named(new QColorDialog(this), "ColD");
+        ColD->setOption(QColorDialog::DontUseNativeDialog);
+    }
     ColD->setCurrentColor(m_colDColor);
     if (ColD->exec() != QDialog::Accepted)
         return;
@@ -488,28 +557,24 @@ void TMainForm::Label2DblClick()
 
 void TMainForm::Edit1Change()
 {
-    if (LeftEye)
-        LeftEye->refresh();
+    refreshEye(EyeSide::Left);
 }
 
 void TMainForm::Edit2Change()
 {
-    if (RightEye)
-        RightEye->refresh();
+    refreshEye(EyeSide::Right);
 }
 
 void TMainForm::Edit1DblClick()
 {
     Lkakudo->setPosition(0);
-    if (LeftEye)
-        LeftEye->refresh();
+    refreshEye(EyeSide::Left);
 }
 
 void TMainForm::Edit2DblClick()
 {
     Rkakudo->setPosition(0);
-    if (RightEye)
-        RightEye->refresh();
+    refreshEye(EyeSide::Right);
 }
 
 void TMainForm::Button1Click()
@@ -550,80 +615,39 @@ void TMainForm::contextMenuEvent(QContextMenuEvent *event)
 
 // ---- Eye display
 
-EyeHost::Shape TMainForm::eyeShape(EyeSide side) const
-{
-    return {ScrollBar1->value(), ScrollBar2->value(),
-            side == EyeSide::Left ? Lkakudo->position() : Rkakudo->position()};
-}
-
-void TMainForm::outlineBuilt(EyeSide side, const EyeOutline &outline)
-{
-    (side == EyeSide::Left ? FLeftOutline : FRightOutline) = outline;
-}
-
-QMenu *TMainForm::eyePopupMenu()
-{
-    return PopupMenu1;
-}
-
 void TMainForm::eyeDoubleClicked()
 {
     show();
     FVis = true;
 }
 
+EyeLook TMainForm::eyeLook() const
+{
+    return {colorFromBgr(FShirome), colorFromBgr(FKurome), colorFromBgr(FMabuta),
+            rinkaku->value(),       kuromeSize->value(),   ScrollBar3->value()};
+}
+
 void TMainForm::Timer1Timer()
 {
     // Ticks may arrive while an error box runs during start-up.
-    if (!LeftEye || !RightEye)
+    if (!m_eyes.isComplete())
         return;
 
     setVisible(FVis);
+    if (CheckBox1->isChecked())
+        m_eyes.dock();
 
-    if (CheckBox1->isChecked()) {
-        const QPoint docked(LeftEye->x() + LeftEye->width(), LeftEye->y());
-        if (RightEye->pos() != docked)
-            RightEye->move(docked);
+    // Both eyes share the left eye's bitmap size and centre, and look at one pointer place.
+    const QPoint pointer = QCursor::pos();
+    const EyeLook look = eyeLook();
+    const QSize bitmap = m_eyes.window(EyeSide::Left)->size();
+    const QPoint centre(bitmap.width() / 2, bitmap.height() / 2);
+    for (const EyeSide side : {EyeSide::Left, EyeSide::Right}) {
+        const QPoint eyeCentre = m_eyes.window(side)->geometry().topLeft() + centre;
+        m_eyes.showFrame(side, composeEyeFrame(bitmap, m_eyes.outline(side), look, eyeCentre,
+                                               pointer, eyelidFrame(FBlink, side)));
     }
-
-    const QSize size = LeftEye->size();
-    if (FEyeBitmap.size() != size) {
-        FEyeBitmap = QImage(size, QImage::Format_RGB32);
-        FEyeBitmap.fill(Qt::white);
-    }
-    const QPoint centre(size.width() / 2, size.height() / 2);
-
-    composeEye(FLeftOutline, LeftEye->geometry().topLeft() + centre);
-    if (FBlink.FBlinking)
-        DrawEyelid(FBlink.FBlinkFrame);
-    LeftEye->showFrame(FEyeBitmap);
-
-    composeEye(FRightOutline, RightEye->geometry().topLeft() + centre);
-    if (FBlink.FBlinking) {
-        if (FBlink.FBlinkBoth)
-            DrawEyelid(FBlink.FBlinkFrame);
-        FBlink.advance();
-    }
-    RightEye->showFrame(FEyeBitmap);
-}
-
-void TMainForm::composeEye(const EyeOutline &outline, QPoint eyeCentre)
-{
-    drawOutline(FEyeBitmap, outline, rinkaku->value(), colorFromBgr(FShirome));
-    DrawPupil(eyeCentre);
-}
-
-void TMainForm::DrawPupil(QPoint eyeCentre)
-{
-    const GdiBox box = pupilBox(FEyeBitmap.size(), kuromeSize->value(), ScrollBar3->value(),
-                                eyeCentre, QCursor::pos());
-    drawEllipse(FEyeBitmap, box, Qt::black, colorFromBgr(FKurome));
-}
-
-void TMainForm::DrawEyelid(int frame)
-{
-    if (const auto box = eyelidBox(FEyeBitmap.size(), frame))
-        drawEllipse(FEyeBitmap, *box, Qt::black, colorFromBgr(FMabuta));
+    FBlink.advance();
 }
 
 void TMainForm::Timer2Timer()
@@ -660,10 +684,7 @@ void TMainForm::contClick()
 
 void TMainForm::N1Click()
 {
-    if (RightEye)
-        RightEye->hide();
-    if (LeftEye)
-        LeftEye->hide();
+    m_eyes.hide();
     N1->setEnabled(false);
     N2->setEnabled(true);
     FShut = true;
@@ -671,10 +692,8 @@ void TMainForm::N1Click()
 
 void TMainForm::N2Click()
 {
-    if (RightEye)
-        RightEye->show();
-    if (LeftEye)
-        LeftEye->setVisible(LeftCheck->isChecked());
+    m_eyes.setVisible(EyeSide::Right, true);
+    m_eyes.setVisible(EyeSide::Left, LeftCheck->isChecked());
     N1->setEnabled(true);
     N2->setEnabled(false);
     FShut = false;

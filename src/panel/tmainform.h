@@ -1,11 +1,11 @@
 #pragma once
 
 #include "blinkstate.h"
-#include "eyehost.h"
-#include "outline.h"
+#include "eyelook.h"
+#include "eyepair.h"
+#include "panelsettings.h"
 
 #include <QColor>
-#include <QImage>
 #include <QWidget>
 #include <random>
 
@@ -22,14 +22,15 @@ class QScrollBar;
 class QSlider;
 class QSystemTrayIcon;
 class QTimer;
-class THelpForm;
 class QToolButton;
+class TEyeWindow;
+class THelpForm;
 class TUpDown;
-struct PanelSettings;
 
-// The control panel and main window. It owns the eye settings, the live blink
-// state, the frame bitmap, both timers, the menus and the tray icon.
-class TMainForm : public QWidget, public EyeHost
+// The control panel and main window: the eye settings and their controls, the
+// frame tick and the blink timer, the menus and the tray icon. It drives the
+// eye windows through the pair it is given; they only signal back.
+class TMainForm : public QWidget
 {
     Q_OBJECT
 
@@ -42,29 +43,96 @@ public:
     void FormCreate();
     // Saves the settings and hides both eye windows. Store errors propagate.
     void FormCloseQuery();
+    // Hands over the eye windows, which take their shapes at once.
+    void setEyeWindows(TEyeWindow *left, TEyeWindow *right);
+    // Where the help document lies; set once at start-up.
+    void setHelpFile(const QString &path) { m_helpFile = path; }
 
-    // EyeHost
-    Shape eyeShape(EyeSide side) const override;
-    void outlineBuilt(EyeSide side, const EyeOutline &outline) override;
-    QMenu *eyePopupMenu() override;
-    void eyeDoubleClicked() override;
+    // One frame tick: the panel's visibility, docking, and both eyes' frames.
+    void Timer1Timer();
+
+    // The values the close query would save.
+    PanelSettings currentSettings() const;
+    // A blink is under way and shows on the coming frames.
+    bool isBlinking() const { return FBlink.FBlinking; }
+
+signals:
+    // The close query passed: the program is to end.
+    void closeAccepted();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void createSizeRows(QWidget *client);
+    void createSwitches(QWidget *client);
+    void createPupilRows(QWidget *client);
+    void createColourGroup(QWidget *client);
+    void createAngleRows(QWidget *client);
+    void createOutlineRow(QWidget *client);
+    void createCloseButton(QWidget *client);
+    void connectControls();
+    void createMenus();
+    void createTrayIcon();
+    void createTimers();
+
+    // Handlers
+    void FormShow();
+    void FormHide();
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void tyrcClick();
+    void LeftCheckClick();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void SpeedButton4Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void Button2Click();
+    void Label2DblClick();
+    void Edit1Change();
+    void Edit2Change();
+    void Edit1DblClick();
+    void Edit2DblClick();
+    void Button1Click();
+    void Timer2Timer();
+    void help1Click();
+    void HelpH1Click();
+    void contClick();
+    void N1Click();
+    void N2Click();
+    void owariClick();
+    void CloseC1Click();
+    void LMDTrayIcon1Click();
+    void eyeDoubleClicked();
+
+    void applySettings(const PanelSettings &settings);
+    EyeShape eyeShape(EyeSide side) const;
+    void refreshEye(EyeSide side);
+    void refreshEyes();
+    EyeLook eyeLook() const;
+    void chooseColour(int &field);
+    int random(int n);
 
     // Settings record
-    bool FMonoEye = true;
-    bool FMabataki = false;
-    bool FShut = false;
-    int FEyeWidth = 40;
-    int FEyeHeight = 30;
+    bool FMonoEye = PanelSettings{}.monoEye;
+    bool FMabataki = PanelSettings{}.mabataki;
+    bool FShut = PanelSettings{}.shut;
+    int FEyeWidth = PanelSettings{}.width;
+    int FEyeHeight = PanelSettings{}.pupixh;
     int FSizeOffset = 0;
     BlinkState FBlink;
-    bool FPea = true;
-    bool FVis = true;
-    int FShirome = 16777215;
-    int FKurome = 0;
-    int FMabuta = 0;
-    EyeOutline FLeftOutline;
-    EyeOutline FRightOutline;
-    QImage FEyeBitmap;
+    bool FPea = PanelSettings{}.pea;
+    bool FVis = PanelSettings{}.vis;
+    int FShirome = PanelSettings{}.shirome;
+    int FKurome = PanelSettings{}.kurome;
+    int FMabuta = PanelSettings{}.mabuta;
 
     // Controls
     QLabel *Label6 = nullptr;
@@ -98,7 +166,7 @@ public:
     // Components
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;
-    QColorDialog *ColD = nullptr;
+    QColorDialog *ColD = nullptr; // created when a colour is first chosen
     QMenuBar *MainMenu1 = nullptr;
     QAction *CloseC1 = nullptr;
     QAction *HelpH1 = nullptr;
@@ -111,64 +179,7 @@ public:
     QAction *owari = nullptr;
     QSystemTrayIcon *LMDTrayIcon1 = nullptr;
 
-    // Handlers
-    void FormShow();
-    void FormHide();
-    void ScrollBar1Change();
-    void ScrollBar2Change();
-    void tyrcClick();
-    void LeftCheckClick();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void SpeedButton4Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void Button2Click();
-    void Label2DblClick();
-    void Edit1Change();
-    void Edit2Change();
-    void Edit1DblClick();
-    void Edit2DblClick();
-    void Button1Click();
-    void Timer1Timer();
-    void Timer2Timer();
-    void DrawPupil(QPoint eyeCentre);
-    void DrawEyelid(int frame);
-    void help1Click();
-    void HelpH1Click();
-    void contClick();
-    void N1Click();
-    void N2Click();
-    void owariClick();
-    void CloseC1Click();
-    void LMDTrayIcon1Click();
-
-    // Where the help document lies; set once at start-up.
-    void setHelpFile(const QString &path) { m_helpFile = path; }
-
-signals:
-    // The close query passed: the program is to end.
-    void closeAccepted();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void createControls();
-    void createMenus();
-    void createTrayIcon();
-    void applySettings(const PanelSettings &settings);
-    PanelSettings currentSettings() const;
-    void refreshEyes();
-    void chooseColour(int &field);
-    void composeEye(const EyeOutline &outline, QPoint eyeCentre);
-    int random(int n);
-
+    EyePair m_eyes;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settingrange.h"
+
 class SettingsStore;
 
 // The control panel's persisted values, as loaded by its creation handler and
@@ -24,6 +26,14 @@ struct PanelSettings
     int rkakudo = 0;
     int rinkaku = 2;
     bool shut = false;
+
+    // The ranges of the controls that show these values. The eye sizes reach up to
+    // the screen's height once the panel is shown.
+    static constexpr SettingRange eyeSizeRange{5, 100};
+    static constexpr SettingRange kuromeSizeRange{0, 300};
+    static constexpr SettingRange hirituRange{25, 200};
+    static constexpr SettingRange angleRange{-45, 45};
+    static constexpr SettingRange rinkakuRange{2, 50};
 
     bool operator==(const PanelSettings &) const = default;
 };

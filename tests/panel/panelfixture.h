@@ -1,5 +1,6 @@
 #pragma once
 
+#include "configfolder.h"
 #include "filesettingsstore.h"
 #include "outline.h"
 #include "settingsstore.h"
@@ -9,16 +10,14 @@
 #include "windowset.h"
 
 #include <QByteArray>
-#include <QDir>
+#include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSize>
 #include <QString>
-#include <QTemporaryDir>
+#include <QTest>
 #include <climits>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -29,27 +28,16 @@
 class PanelRun
 {
 public:
-    PanelRun() { useConfigFolder(m_folder.path()); }
-
     ~PanelRun()
     {
         // Destruction may hide windows; their saves must land in our folder.
-        useConfigFolder(m_folder.path());
+        m_folder.use();
         stop();
-    }
-
-    PanelRun(const PanelRun &) = delete;
-    PanelRun &operator=(const PanelRun &) = delete;
-
-    static void useConfigFolder(const QString &path)
-    {
-        setenv("XDG_CONFIG_HOME", QFile::encodeName(path).constData(), 1);
-        setenv("HOME", QFile::encodeName(path).constData(), 1);
     }
 
     bool isValid() const { return m_folder.isValid(); }
     QString folder() const { return m_folder.path(); }
-    QString storeFile() const { return m_folder.path() + QStringLiteral("/Kavrel/Pupix2.reg"); }
+    QString storeFile() const { return m_folder.storeFile(); }
 
     // A settings file whose section "MainForm" holds `values` (lines of `"name"="text"`).
     bool writeMainForm(const QByteArray &values) const
@@ -59,19 +47,8 @@ public:
                           values);
     }
 
-    bool writeStore(const QByteArray &content) const
-    {
-        QDir().mkpath(QFileInfo(storeFile()).absolutePath());
-        QFile file(storeFile());
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               file.write(content) == content.size();
-    }
-
-    QByteArray storeText() const
-    {
-        QFile file(storeFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    bool writeStore(const QByteArray &content) const { return m_folder.writeStore(content); }
+    QByteArray storeText() const { return m_folder.storeText(); }
 
     // A stored integer, or nothing when the value is missing or not a whole number.
     std::optional<int> stored(const char *section, const char *name) const
@@ -101,8 +78,23 @@ public:
     QString createError;
 
 private:
-    QTemporaryDir m_folder;
+    ConfigFolder m_folder;
 };
+
+// A part of the control panel, found by its name.
+template <typename T> T *part(const char *name)
+{
+    T *found = MainForm->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("the control panel has no %s", name);
+    return found;
+}
+
+// A click on the box itself: the check box's caption may not fill its width.
+inline void clickCheckBox(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
 
 inline int screenHeight()
 {

@@ -7,24 +7,25 @@
 #include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPolygon>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
 #include <memory>
 
 namespace {
 
 QLineEdit *angleEdit(int side)
 {
-    return side == 0 ? MainForm->Edit1 : MainForm->Edit2;
+    return side == 0 ? part<QLineEdit>("Edit1") : part<QLineEdit>("Edit2");
 }
 
 TUpDown *angleSpin(int side)
 {
-    return side == 0 ? MainForm->Lkakudo : MainForm->Rkakudo;
+    return side == 0 ? part<TUpDown>("Lkakudo") : part<TUpDown>("Rkakudo");
 }
 
 TEyeWindow *eyeWindow(int side)
@@ -32,9 +33,16 @@ TEyeWindow *eyeWindow(int side)
     return side == 0 ? static_cast<TEyeWindow *>(LeftEye) : static_cast<TEyeWindow *>(RightEye);
 }
 
-const EyeOutline &builtOutline(int side)
+// The eye window's shape is the outline it was last given.
+QRegion shapeOf(const EyeOutline &outline)
 {
-    return side == 0 ? MainForm->FLeftOutline : MainForm->FRightOutline;
+    return QRegion(QPolygon(QList<QPoint>(outline.points.begin(), outline.points.end())),
+                   Qt::WindingFill);
+}
+
+QRegion builtShape(int side)
+{
+    return eyeWindow(side)->mask();
 }
 
 QToolButton *arrowButton(TUpDown *spin, Qt::ArrowType arrow)
@@ -48,14 +56,16 @@ QToolButton *arrowButton(TUpDown *spin, Qt::ArrowType arrow)
 // Answers the modal colour dialog from inside its own loop: picks `choice` and
 // confirms, or cancels when there is none. `shown` receives the colour the
 // dialog had when it opened.
-void answerColourDialog(QColorDialog *dialog, std::optional<QColor> choice, QColor *shown,
-                        int attempts = 100)
+void answerColourDialog(std::optional<QColor> choice, QColor *shown, int attempts = 100)
 {
-    QTimer::singleShot(0, dialog, [=] {
-        if (!dialog->isVisible() && attempts > 0) {
-            answerColourDialog(dialog, choice, shown, attempts - 1);
+    QTimer::singleShot(0, MainForm, [=] {
+        // The dialog is created when it is first needed.
+        auto *dialog = MainForm->findChild<QColorDialog *>(QStringLiteral("ColD"));
+        if ((!dialog || !dialog->isVisible()) && attempts > 0) {
+            answerColourDialog(choice, shown, attempts - 1);
             return;
         }
+        QVERIFY(dialog);
         if (shown)
             *shown = dialog->currentColor();
         if (choice) {
@@ -65,12 +75,6 @@ void answerColourDialog(QColorDialog *dialog, std::optional<QColor> choice, QCol
             dialog->reject();
         }
     });
-}
-
-// A click on the box itself: the check box's caption may not fill its width.
-void clickCheckBox(QCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
 } // namespace
@@ -125,23 +129,22 @@ void TestPanelControls::firstShowingWithNothingStored()
     QCOMPARE(m_run->createError, QString());
 
     // Random blinking is off on a first run, and with it the test button.
-    QVERIFY(!MainForm->CheckBox2->isChecked());
-    QVERIFY(!MainForm->FMabataki);
-    QVERIFY(!MainForm->Timer2->isActive());
-    QVERIFY(!MainForm->SpeedButton4->isEnabled());
-    QVERIFY(MainForm->CheckBox1->isChecked());
-    QVERIFY(MainForm->LeftCheck->isChecked());
-    QVERIFY(MainForm->Timer1->isActive());
+    QVERIFY(!part<QCheckBox>("CheckBox2")->isChecked());
+    QVERIFY(!MainForm->currentSettings().mabataki);
+    QVERIFY(!part<QTimer>("Timer2")->isActive());
+    QVERIFY(!part<QToolButton>("SpeedButton4")->isEnabled());
+    QVERIFY(part<QCheckBox>("CheckBox1")->isChecked());
+    QVERIFY(part<QCheckBox>("LeftCheck")->isChecked());
+    QVERIFY(part<QTimer>("Timer1")->isActive());
 
-    QCOMPARE(MainForm->ScrollBar1->maximum(), screenHeight());
-    QCOMPARE(MainForm->ScrollBar2->maximum(), screenHeight());
-    QCOMPARE(MainForm->ScrollBar1->value(), 40);
-    QCOMPARE(MainForm->ScrollBar2->value(), 30);
-    QCOMPARE(MainForm->FEyeWidth, 40);
-    QCOMPARE(MainForm->FEyeHeight, 30);
-    QCOMPARE(MainForm->FSizeOffset, -10);
-    QVERIFY(MainForm->tyrc->isChecked());
-    QCOMPARE(MainForm->Label6->text(), QStringLiteral("横×縦"));
+    QCOMPARE(part<QScrollBar>("ScrollBar1")->maximum(), screenHeight());
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->maximum(), screenHeight());
+    QCOMPARE(part<QScrollBar>("ScrollBar1")->value(), 40);
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), 30);
+    QCOMPARE(MainForm->currentSettings().width, 40);
+    QCOMPARE(MainForm->currentSettings().pupixh, 30);
+    QVERIFY(part<QCheckBox>("tyrc")->isChecked());
+    QCOMPARE(part<QLabel>("Label6")->text(), QStringLiteral("横×縦"));
 
     // The height handler resized the eye windows, and their outline decides the final size.
     QCOMPARE(LeftEye->height(), 31);
@@ -151,10 +154,14 @@ void TestPanelControls::firstShowingWithNothingStored()
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());
 
-    QVERIFY(MainForm->N1->isEnabled());
-    QVERIFY(!MainForm->N2->isEnabled());
-    QVERIFY(!MainForm->FShut);
-    QVERIFY(!MainForm->LMDTrayIcon1->isVisible());
+    QVERIFY(part<QAction>("N1")->isEnabled());
+    QVERIFY(!part<QAction>("N2")->isEnabled());
+    QVERIFY(!MainForm->currentSettings().shut);
+    QVERIFY(!part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+
+    // The bars are linked with the height 10 below the width.
+    part<QScrollBar>("ScrollBar1")->setValue(50);
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), 40);
 }
 
 void TestPanelControls::linkedSizes_data()
@@ -170,7 +177,8 @@ void TestPanelControls::linkedSizes_data()
     QTest::newRow("offset 20 carried to width 100") << 60 << 100 << 120 << 20 << 40 << 60;
     QTest::newRow("height stops at the maximum and keeps the smaller offset")
         << 60 << max - 5 << max << 5 << 100 << 105;
-    QTest::newRow("negative offset: height stops at the minimum 5") << 30 << 10 << 5 << -5 << 40 << 35;
+    QTest::newRow("negative offset: height stops at the minimum 5")
+        << 30 << 10 << 5 << -5 << 40 << 35;
     QTest::newRow("width at the minimum with offset 0") << 40 << 5 << 5 << 0 << 50 << 50;
 }
 
@@ -184,24 +192,21 @@ void TestPanelControls::linkedSizes()
     QFETCH(int, laterHeight);
 
     m_run->start();
-    QVERIFY(MainForm->tyrc->isChecked());
-    MainForm->ScrollBar2->setValue(startHeight);
-    QCOMPARE(MainForm->FSizeOffset, startHeight - 40);
+    QVERIFY(part<QCheckBox>("tyrc")->isChecked());
+    part<QScrollBar>("ScrollBar2")->setValue(startHeight);
 
-    MainForm->ScrollBar1->setValue(width);
-    QCOMPARE(MainForm->ScrollBar1->value(), width);
-    QCOMPARE(MainForm->ScrollBar2->value(), height);
-    QCOMPARE(MainForm->FEyeWidth, width);
-    QCOMPARE(MainForm->FEyeHeight, height);
-    QCOMPARE(MainForm->FSizeOffset, offset);
+    part<QScrollBar>("ScrollBar1")->setValue(width);
+    QCOMPARE(part<QScrollBar>("ScrollBar1")->value(), width);
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), height);
+    QCOMPARE(MainForm->currentSettings().width, width);
+    QCOMPARE(MainForm->currentSettings().pupixh, height);
     QCOMPARE(LeftEye->size(), eyeWindowSize(width, height));
     QCOMPARE(RightEye->size(), eyeWindowSize(width, height));
 
     // A clamped difference is not restored when the width comes back.
-    MainForm->ScrollBar1->setValue(laterWidth);
-    QCOMPARE(MainForm->ScrollBar2->value(), laterHeight);
-    QCOMPARE(MainForm->FSizeOffset, offset);
-    QCOMPARE(MainForm->FEyeHeight, laterHeight);
+    part<QScrollBar>("ScrollBar1")->setValue(laterWidth);
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), laterHeight);
+    QCOMPARE(MainForm->currentSettings().pupixh, laterHeight);
     QCOMPARE(LeftEye->size(), eyeWindowSize(laterWidth, laterHeight));
     QCOMPARE(RightEye->size(), eyeWindowSize(laterWidth, laterHeight));
 }
@@ -209,23 +214,20 @@ void TestPanelControls::linkedSizes()
 void TestPanelControls::unlinkedWidthMovesAlone()
 {
     m_run->start();
-    MainForm->ScrollBar2->setValue(50);
-    QCOMPARE(MainForm->FSizeOffset, 10);
+    part<QScrollBar>("ScrollBar2")->setValue(50);
 
-    MainForm->tyrc->setChecked(false);
-    QCOMPARE(MainForm->Label6->text(), QStringLiteral("　横"));
-    QCOMPARE(MainForm->FSizeOffset, 10);
+    part<QCheckBox>("tyrc")->setChecked(false);
+    QCOMPARE(part<QLabel>("Label6")->text(), QStringLiteral("　横"));
 
-    MainForm->ScrollBar1->setValue(100);
-    QCOMPARE(MainForm->ScrollBar2->value(), 50);
+    part<QScrollBar>("ScrollBar1")->setValue(100);
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), 50);
     QCOMPARE(LeftEye->size(), eyeWindowSize(100, 50));
 
     // Linking again takes the difference as it now stands.
-    MainForm->tyrc->setChecked(true);
-    QCOMPARE(MainForm->Label6->text(), QStringLiteral("横×縦"));
-    QCOMPARE(MainForm->FSizeOffset, -50);
-    MainForm->ScrollBar1->setValue(80);
-    QCOMPARE(MainForm->ScrollBar2->value(), 30);
+    part<QCheckBox>("tyrc")->setChecked(true);
+    QCOMPARE(part<QLabel>("Label6")->text(), QStringLiteral("横×縦"));
+    part<QScrollBar>("ScrollBar1")->setValue(80);
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), 30);
 }
 
 void TestPanelControls::storedSizeAboveScreenHeight_data()
@@ -250,13 +252,16 @@ void TestPanelControls::storedSizeAboveScreenHeight()
     m_run->start();
     QCOMPARE(m_run->createError, QString());
 
-    QCOMPARE(MainForm->ScrollBar1->value(), width);
-    QCOMPARE(MainForm->ScrollBar2->value(), height);
-    QCOMPARE(MainForm->FEyeWidth, width);
-    QCOMPARE(MainForm->FEyeHeight, height);
-    QCOMPARE(MainForm->FSizeOffset, height - width);
+    QCOMPARE(part<QScrollBar>("ScrollBar1")->value(), width);
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), height);
+    QCOMPARE(MainForm->currentSettings().width, width);
+    QCOMPARE(MainForm->currentSettings().pupixh, height);
     QCOMPARE(LeftEye->size(), eyeWindowSize(width, height));
     QCOMPARE(RightEye->size(), eyeWindowSize(width, height));
+
+    // The bars stay linked at the difference the first showing found.
+    part<QScrollBar>("ScrollBar1")->setValue(width - 1);
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), height - 1);
 }
 
 void TestPanelControls::typedAngleKeepsLastValidPosition_data()
@@ -300,7 +305,7 @@ void TestPanelControls::typedAngleKeepsLastValidPosition()
     QCOMPARE(angleSpin(side)->position(), angle);
     // The edit's change refreshed that eye at once with the position it holds.
     const EyeOutline expected = buildOutline(40, 30, angle);
-    QCOMPARE(builtOutline(side), expected);
+    QCOMPARE(builtShape(side), shapeOf(expected));
     QCOMPARE(eyeWindow(side)->size(), expected.windowSize());
 }
 
@@ -315,7 +320,8 @@ void TestPanelControls::angleDoubleClickResets_data()
         QTest::addRow("%s: from 30", name) << side << QStringLiteral("30") << QStringLiteral("0");
         QTest::addRow("%s: from -45", name) << side << QStringLiteral("-45") << QStringLiteral("0");
         // Position 30 was last valid: resetting it rewrites the edit.
-        QTest::addRow("%s: from invalid text", name) << side << QStringLiteral("30x") << QStringLiteral("0");
+        QTest::addRow("%s: from invalid text", name)
+            << side << QStringLiteral("30x") << QStringLiteral("0");
     }
 }
 
@@ -329,12 +335,12 @@ void TestPanelControls::angleDoubleClickResets()
     QLineEdit *edit = angleEdit(side);
     edit->selectAll();
     QTest::keyClicks(edit, typed);
-    QVERIFY(builtOutline(side) != buildOutline(40, 30, 0));
+    QVERIFY(builtShape(side) != shapeOf(buildOutline(40, 30, 0)));
 
     QTest::mouseDClick(edit, Qt::LeftButton);
     QCOMPARE(angleSpin(side)->position(), 0);
     QCOMPARE(edit->text(), text);
-    QCOMPARE(builtOutline(side), buildOutline(40, 30, 0));
+    QCOMPARE(builtShape(side), shapeOf(buildOutline(40, 30, 0)));
     QCOMPARE(eyeWindow(side)->size(), eyeWindowSize(40, 30, 0));
 }
 
@@ -343,18 +349,23 @@ void TestPanelControls::angleStepsStopAtEnds_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("arrowButtons");
-    QTest::addColumn<int>("steps");  // up when positive
+    QTest::addColumn<int>("steps"); // up when positive
     QTest::addColumn<int>("angle");
 
     for (int side : {0, 1}) {
         const char *name = side == 0 ? "left" : "right";
         QTest::addRow("%s: up 3 keys", name) << side << QStringLiteral("0") << false << 3 << 3;
         QTest::addRow("%s: down 1 key", name) << side << QStringLiteral("10") << false << -1 << 9;
-        QTest::addRow("%s: up keys stop at 45", name) << side << QStringLiteral("43") << false << 4 << 45;
-        QTest::addRow("%s: down keys stop at -45", name) << side << QStringLiteral("-44") << false << -3 << -45;
-        QTest::addRow("%s: up key from invalid text", name) << side << QStringLiteral("20a") << false << 1 << 21;
-        QTest::addRow("%s: up arrow stops at 45", name) << side << QStringLiteral("44") << true << 3 << 45;
-        QTest::addRow("%s: down arrow stops at -45", name) << side << QStringLiteral("-43") << true << -5 << -45;
+        QTest::addRow("%s: up keys stop at 45", name)
+            << side << QStringLiteral("43") << false << 4 << 45;
+        QTest::addRow("%s: down keys stop at -45", name)
+            << side << QStringLiteral("-44") << false << -3 << -45;
+        QTest::addRow("%s: up key from invalid text", name)
+            << side << QStringLiteral("20a") << false << 1 << 21;
+        QTest::addRow("%s: up arrow stops at 45", name)
+            << side << QStringLiteral("44") << true << 3 << 45;
+        QTest::addRow("%s: down arrow stops at -45", name)
+            << side << QStringLiteral("-43") << true << -5 << -45;
     }
 }
 
@@ -382,12 +393,12 @@ void TestPanelControls::angleStepsStopAtEnds()
 
     QCOMPARE(angleSpin(side)->position(), angle);
     QCOMPARE(edit->text(), QString::number(angle));
-    QCOMPARE(builtOutline(side), buildOutline(40, 30, angle));
+    QCOMPARE(builtShape(side), shapeOf(buildOutline(40, 30, angle)));
 }
 
 void TestPanelControls::colourButtons_data()
 {
-    QTest::addColumn<int>("button");  // 1 白目, 2 黒目, 3 まぶた
+    QTest::addColumn<int>("button"); // 1 白目, 2 黒目, 3 まぶた
     QTest::addColumn<bool>("confirm");
 
     QTest::newRow("白目 confirmed") << 1 << true;
@@ -404,28 +415,30 @@ void TestPanelControls::colourButtons()
     QFETCH(bool, confirm);
 
     m_run->start();
-    QToolButton *buttons[] = {MainForm->SpeedButton1, MainForm->SpeedButton2, MainForm->SpeedButton3};
+    QToolButton *buttons[] = {part<QToolButton>("SpeedButton1"), part<QToolButton>("SpeedButton2"),
+                              part<QToolButton>("SpeedButton3")};
     QCOMPARE(buttons[0]->text(), QStringLiteral("白目"));
     QCOMPARE(buttons[1]->text(), QStringLiteral("黒目"));
     QCOMPARE(buttons[2]->text(), QStringLiteral("まぶた"));
 
-    const int before[] = {MainForm->FShirome, MainForm->FKurome, MainForm->FMabuta};
+    const int before[] = {MainForm->currentSettings().shirome, MainForm->currentSettings().kurome,
+                          MainForm->currentSettings().mabuta};
     QCOMPARE(before[0], 16777215);
     QCOMPARE(before[1], 0);
     QCOMPARE(before[2], 0);
 
     // Red 0x12, green 0x34, blue 0x56: stored with red in the low byte.
     const QColor chosen(0x12, 0x34, 0x56);
-    answerColourDialog(MainForm->ColD, confirm ? std::optional<QColor>(chosen) : std::nullopt, nullptr);
+    answerColourDialog(confirm ? std::optional<QColor>(chosen) : std::nullopt, nullptr);
     QTest::mouseClick(buttons[button - 1], Qt::LeftButton);
-    QVERIFY(!MainForm->ColD->isVisible());
+    QVERIFY(!MainForm->findChild<QColorDialog *>(QStringLiteral("ColD"))->isVisible());
 
     int expected[] = {before[0], before[1], before[2]};
     if (confirm)
         expected[button - 1] = 0x563412;
-    QCOMPARE(MainForm->FShirome, expected[0]);
-    QCOMPARE(MainForm->FKurome, expected[1]);
-    QCOMPARE(MainForm->FMabuta, expected[2]);
+    QCOMPARE(MainForm->currentSettings().shirome, expected[0]);
+    QCOMPARE(MainForm->currentSettings().kurome, expected[1]);
+    QCOMPARE(MainForm->currentSettings().mabuta, expected[2]);
 }
 
 void TestPanelControls::colourDialogOpensWithLastChosenColour()
@@ -433,31 +446,31 @@ void TestPanelControls::colourDialogOpensWithLastChosenColour()
     m_run->start();
     QColor shown;
 
-    answerColourDialog(MainForm->ColD, std::nullopt, &shown);
-    MainForm->SpeedButton1->click();
+    answerColourDialog(std::nullopt, &shown);
+    part<QToolButton>("SpeedButton1")->click();
     QCOMPARE(shown, QColor(Qt::black));
 
-    answerColourDialog(MainForm->ColD, QColor(0xff, 0x80, 0x00), &shown);
-    MainForm->SpeedButton2->click();
+    answerColourDialog(QColor(0xff, 0x80, 0x00), &shown);
+    part<QToolButton>("SpeedButton2")->click();
     QCOMPARE(shown, QColor(Qt::black));
-    QCOMPARE(MainForm->FKurome, 0x0080ff);
+    QCOMPARE(MainForm->currentSettings().kurome, 0x0080ff);
 
     // Not the field's colour (white), but the one last confirmed; a cancel keeps it.
-    answerColourDialog(MainForm->ColD, std::nullopt, &shown);
-    MainForm->SpeedButton1->click();
+    answerColourDialog(std::nullopt, &shown);
+    part<QToolButton>("SpeedButton1")->click();
     QCOMPARE(shown, QColor(0xff, 0x80, 0x00));
-    QCOMPARE(MainForm->FShirome, 16777215);
+    QCOMPARE(MainForm->currentSettings().shirome, 16777215);
 
-    answerColourDialog(MainForm->ColD, QColor(0x01, 0x02, 0x03), &shown);
-    MainForm->SpeedButton3->click();
+    answerColourDialog(QColor(0x01, 0x02, 0x03), &shown);
+    part<QToolButton>("SpeedButton3")->click();
     QCOMPARE(shown, QColor(0xff, 0x80, 0x00));
-    QCOMPARE(MainForm->FMabuta, 0x030201);
-    QCOMPARE(MainForm->FKurome, 0x0080ff);
+    QCOMPARE(MainForm->currentSettings().mabuta, 0x030201);
+    QCOMPARE(MainForm->currentSettings().kurome, 0x0080ff);
 }
 
 void TestPanelControls::blinkTestFollowsBlinkSwitch_data()
 {
-    QTest::addColumn<bool>("stored");  // "mabataki" stored as "1" rather than ticked
+    QTest::addColumn<bool>("stored"); // "mabataki" stored as "1" rather than ticked
     QTest::addColumn<bool>("blinking");
 
     QTest::newRow("瞬き off") << false << false;
@@ -475,22 +488,22 @@ void TestPanelControls::blinkTestFollowsBlinkSwitch()
         QVERIFY(m_run->writeMainForm("\"mabataki\"=\"1\"\n"));
     m_run->start();
     if (blinking && !stored)
-        clickCheckBox(MainForm->CheckBox2);
-    QCOMPARE(MainForm->CheckBox2->isChecked(), blinking);
-    QCOMPARE(MainForm->FMabataki, blinking);
-    QCOMPARE(MainForm->Timer2->isActive(), blinking);
-    QCOMPARE(MainForm->SpeedButton4->isEnabled(), blinking);
-    QVERIFY(!MainForm->FBlink.FBlinking);
+        clickCheckBox(part<QCheckBox>("CheckBox2"));
+    QCOMPARE(part<QCheckBox>("CheckBox2")->isChecked(), blinking);
+    QCOMPARE(MainForm->currentSettings().mabataki, blinking);
+    QCOMPARE(part<QTimer>("Timer2")->isActive(), blinking);
+    QCOMPARE(part<QToolButton>("SpeedButton4")->isEnabled(), blinking);
+    QVERIFY(!MainForm->isBlinking());
 
-    QTest::mouseClick(MainForm->SpeedButton4, Qt::LeftButton);
-    QCOMPARE(MainForm->FBlink.FBlinking, blinking);
+    QTest::mouseClick(part<QToolButton>("SpeedButton4"), Qt::LeftButton);
+    QCOMPARE(MainForm->isBlinking(), blinking);
 
     // Switching blinking off again stops the timer and the button.
     if (blinking) {
-        clickCheckBox(MainForm->CheckBox2);
-        QVERIFY(!MainForm->Timer2->isActive());
-        QVERIFY(!MainForm->SpeedButton4->isEnabled());
-        QVERIFY(!MainForm->FMabataki);
+        clickCheckBox(part<QCheckBox>("CheckBox2"));
+        QVERIFY(!part<QTimer>("Timer2")->isActive());
+        QVERIFY(!part<QToolButton>("SpeedButton4")->isEnabled());
+        QVERIFY(!MainForm->currentSettings().mabataki);
     }
 }
 

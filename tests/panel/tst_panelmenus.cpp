@@ -9,25 +9,21 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
-
 #include <memory>
 
 namespace {
 
-void clickCheckBox(QCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-}
-
 // The pair (N1 enabled, N2 disabled, FShut false) is the open state, its opposite the closed one.
 bool menuSaysClosed()
 {
-    return !MainForm->N1->isEnabled() && MainForm->N2->isEnabled() && MainForm->FShut;
+    return !part<QAction>("N1")->isEnabled() && part<QAction>("N2")->isEnabled() &&
+           MainForm->currentSettings().shut;
 }
 
 bool menuSaysOpen()
 {
-    return MainForm->N1->isEnabled() && !MainForm->N2->isEnabled() && !MainForm->FShut;
+    return part<QAction>("N1")->isEnabled() && !part<QAction>("N2")->isEnabled() &&
+           !MainForm->currentSettings().shut;
 }
 
 } // namespace
@@ -71,7 +67,7 @@ void TestPanelMenus::closeClearBothThenOpen()
     LeftEye->move(61, 72);
     RightEye->move(203, 94);
 
-    MainForm->N1->trigger();
+    part<QAction>("N1")->trigger();
     QVERIFY(!LeftEye->isVisible());
     QVERIFY(!RightEye->isVisible());
     QVERIFY(menuSaysClosed());
@@ -84,13 +80,13 @@ void TestPanelMenus::closeClearBothThenOpen()
     QCOMPARE(m_run->stored("RightEye", "top"), 94);
     QCOMPARE(m_run->stored("RightEye", "width"), std::nullopt);
 
-    clickCheckBox(MainForm->LeftCheck);
-    QVERIFY(!MainForm->LeftCheck->isChecked());
-    QVERIFY(!MainForm->FMonoEye);
+    clickCheckBox(part<QCheckBox>("LeftCheck"));
+    QVERIFY(!part<QCheckBox>("LeftCheck")->isChecked());
+    QVERIFY(!MainForm->currentSettings().monoEye);
     QVERIFY(!RightEye->isVisible());
 
     // "目を開く" always shows the right eye; "両目" decides the left one.
-    MainForm->N2->trigger();
+    part<QAction>("N2")->trigger();
     QVERIFY(RightEye->isVisible());
     QVERIFY(!LeftEye->isVisible());
     QVERIFY(menuSaysOpen());
@@ -99,16 +95,16 @@ void TestPanelMenus::closeClearBothThenOpen()
 void TestPanelMenus::tickingBothWhileClosedKeepsMenuClosed()
 {
     m_run->start();
-    clickCheckBox(MainForm->LeftCheck);
+    clickCheckBox(part<QCheckBox>("LeftCheck"));
     QVERIFY(!RightEye->isVisible());
     QVERIFY(LeftEye->isVisible());
 
-    MainForm->N1->trigger();
+    part<QAction>("N1")->trigger();
     QVERIFY(!LeftEye->isVisible());
     QVERIFY(menuSaysClosed());
 
-    clickCheckBox(MainForm->LeftCheck);
-    QVERIFY(MainForm->FMonoEye);
+    clickCheckBox(part<QCheckBox>("LeftCheck"));
+    QVERIFY(MainForm->currentSettings().monoEye);
     QVERIFY(RightEye->isVisible());
     QVERIFY(!LeftEye->isVisible());
     QVERIFY(menuSaysClosed());
@@ -139,7 +135,7 @@ void TestPanelMenus::storedClosedStateClosesAtFirstShowing()
     QVERIFY(!RightEye->isVisible());
     QVERIFY(menuSaysClosed());
 
-    MainForm->N2->trigger();
+    part<QAction>("N2")->trigger();
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());
     QVERIFY(menuSaysOpen());
@@ -150,18 +146,18 @@ void TestPanelMenus::menuItemsActOnlyWhileEnabled()
     m_run->start();
 
     // "目を開く" before "目を閉じる": nothing happens.
-    clickCheckBox(MainForm->LeftCheck);
+    clickCheckBox(part<QCheckBox>("LeftCheck"));
     QVERIFY(!RightEye->isVisible());
-    MainForm->N2->trigger();
+    part<QAction>("N2")->trigger();
     QVERIFY(!RightEye->isVisible());
     QVERIFY(menuSaysOpen());
 
     // "目を閉じる" twice: the second is refused.
-    clickCheckBox(MainForm->LeftCheck);
-    MainForm->N1->trigger();
+    clickCheckBox(part<QCheckBox>("LeftCheck"));
+    part<QAction>("N1")->trigger();
     QVERIFY(menuSaysClosed());
     LeftEye->show();
-    MainForm->N1->trigger();
+    part<QAction>("N1")->trigger();
     QVERIFY(LeftEye->isVisible());
     QVERIFY(menuSaysClosed());
 }
@@ -171,9 +167,12 @@ void TestPanelMenus::hidingPanelShowsTrayIcon_data()
     QTest::addColumn<QString>("hideBy");
     QTest::addColumn<QString>("showBy");
 
-    QTest::newRow("button, tray double click") << "button" << "tray";
-    QTest::newRow("Enter in an angle edit, menu") << "enter" << "menu";
-    QTest::newRow("button, eye double click") << "button" << "eye";
+    QTest::newRow("button, tray double click") << "button"
+                                               << "tray";
+    QTest::newRow("Enter in an angle edit, menu") << "enter"
+                                                  << "menu";
+    QTest::newRow("button, eye double click") << "button"
+                                              << "eye";
 }
 
 void TestPanelMenus::hidingPanelShowsTrayIcon()
@@ -183,59 +182,59 @@ void TestPanelMenus::hidingPanelShowsTrayIcon()
 
     m_run->start();
     QVERIFY(MainForm->isVisible());
-    QVERIFY(!MainForm->LMDTrayIcon1->isVisible());
-    QCOMPARE(MainForm->Button1->text(), QStringLiteral("コントロールパネルを消す"));
+    QVERIFY(!part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+    QCOMPARE(part<QPushButton>("Button1")->text(), QStringLiteral("コントロールパネルを消す"));
 
     if (hideBy == "button") {
-        QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>("Button1"), Qt::LeftButton);
     } else {
-        MainForm->Edit1->setFocus();
-        QTest::keyClick(MainForm->Edit1, Qt::Key_Return);
+        part<QLineEdit>("Edit1")->setFocus();
+        QTest::keyClick(part<QLineEdit>("Edit1"), Qt::Key_Return);
     }
     QVERIFY(!MainForm->isVisible());
-    QVERIFY(!MainForm->FVis);
-    QVERIFY(MainForm->LMDTrayIcon1->isVisible());
+    QVERIFY(!MainForm->currentSettings().vis);
+    QVERIFY(part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
 
     // The frame tick keeps the panel hidden, and a single click on the icon does not show it.
     MainForm->Timer1Timer();
     QVERIFY(!MainForm->isVisible());
-    emit MainForm->LMDTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    emit part<QSystemTrayIcon>("LMDTrayIcon1")->activated(QSystemTrayIcon::Trigger);
     QVERIFY(!MainForm->isVisible());
 
     // The link box left unchecked is checked again by the next showing.
-    MainForm->tyrc->setChecked(false);
-    QCOMPARE(MainForm->Label6->text(), QStringLiteral("　横"));
+    part<QCheckBox>("tyrc")->setChecked(false);
+    QCOMPARE(part<QLabel>("Label6")->text(), QStringLiteral("　横"));
 
     if (showBy == "tray") {
-        emit MainForm->LMDTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+        emit part<QSystemTrayIcon>("LMDTrayIcon1")->activated(QSystemTrayIcon::DoubleClick);
     } else if (showBy == "menu") {
-        MainForm->cont->trigger();
+        part<QAction>("cont")->trigger();
     } else {
         const QPoint centre(LeftEye->width() / 2, LeftEye->height() / 2);
         QTest::mouseDClick(LeftEye, Qt::LeftButton, {}, centre);
     }
     QVERIFY(MainForm->isVisible());
-    QVERIFY(MainForm->FVis);
-    QVERIFY(MainForm->LMDTrayIcon1->isVisible());
-    QVERIFY(MainForm->tyrc->isChecked());
-    QCOMPARE(MainForm->Label6->text(), QStringLiteral("横×縦"));
+    QVERIFY(MainForm->currentSettings().vis);
+    QVERIFY(part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+    QVERIFY(part<QCheckBox>("tyrc")->isChecked());
+    QCOMPARE(part<QLabel>("Label6")->text(), QStringLiteral("横×縦"));
 
     MainForm->Timer1Timer();
     QVERIFY(MainForm->isVisible());
-    QVERIFY(MainForm->LMDTrayIcon1->isVisible());
+    QVERIFY(part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
 }
 
 void TestPanelMenus::storedHiddenPanelGoesToTrayAtFirstTick()
 {
     QVERIFY(m_run->writeMainForm("\"vis\"=\"0\"\n"));
     m_run->start();
-    QVERIFY(!MainForm->FVis);
+    QVERIFY(!MainForm->currentSettings().vis);
     // The showing at start-up still aligned the controls.
-    QVERIFY(MainForm->tyrc->isChecked());
-    QVERIFY(!MainForm->LMDTrayIcon1->isVisible());
+    QVERIFY(part<QCheckBox>("tyrc")->isChecked());
+    QVERIFY(!part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
 
     QTRY_VERIFY(!MainForm->isVisible());
-    QVERIFY(MainForm->LMDTrayIcon1->isVisible());
+    QVERIFY(part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());
 }

@@ -5,14 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
-
 #include <exception>
 #include <functional>
 #include <memory>
@@ -79,10 +78,14 @@ struct StoredValue
 };
 
 const StoredValue panelValues[] = {
-    {"vis", 0, 1},           {"shirome", 1, 16777215}, {"kurome", 2, 0},    {"mabuta", 3, 0},
-    {"mabataki", 1, 0},      {"pea", 0, 1},            {"MonoEye", 0, 1},   {"top", 40, 146},
-    {"kuromeSize", 5, 100},  {"hiritu", 66, 100},      {"left", 70, 392},   {"width", 80, 40},
-    {"pupixh", 90, 30},      {"Lkakudo", 10, 0},       {"Rkakudo", 11, 0},  {"rinkaku", 12, 2},
+    {"vis", 0, 1},          {"shirome", 1, 16777215},
+    {"kurome", 2, 0},       {"mabuta", 3, 0},
+    {"mabataki", 1, 0},     {"pea", 0, 1},
+    {"MonoEye", 0, 1},      {"top", 40, 146},
+    {"kuromeSize", 5, 100}, {"hiritu", 66, 100},
+    {"left", 70, 392},      {"width", 80, 40},
+    {"pupixh", 90, 30},     {"Lkakudo", 10, 0},
+    {"Rkakudo", 11, 0},     {"rinkaku", 12, 2},
     {"N1", 1, 0},
 };
 
@@ -90,23 +93,23 @@ const StoredValue panelValues[] = {
 int panelValue(const QByteArray &name)
 {
     const QHash<QByteArray, std::function<int()>> values = {
-        {"vis", [] { return int(MainForm->FVis); }},
-        {"shirome", [] { return MainForm->FShirome; }},
-        {"kurome", [] { return MainForm->FKurome; }},
-        {"mabuta", [] { return MainForm->FMabuta; }},
-        {"mabataki", [] { return int(MainForm->FMabataki); }},
-        {"pea", [] { return int(MainForm->FPea); }},
-        {"MonoEye", [] { return int(MainForm->FMonoEye); }},
+        {"vis", [] { return int(MainForm->currentSettings().vis); }},
+        {"shirome", [] { return MainForm->currentSettings().shirome; }},
+        {"kurome", [] { return MainForm->currentSettings().kurome; }},
+        {"mabuta", [] { return MainForm->currentSettings().mabuta; }},
+        {"mabataki", [] { return int(MainForm->currentSettings().mabataki); }},
+        {"pea", [] { return int(MainForm->currentSettings().pea); }},
+        {"MonoEye", [] { return int(MainForm->currentSettings().monoEye); }},
         {"top", [] { return MainForm->geometry().top(); }},
-        {"kuromeSize", [] { return MainForm->kuromeSize->value(); }},
-        {"hiritu", [] { return MainForm->ScrollBar3->value(); }},
+        {"kuromeSize", [] { return part<QScrollBar>("kuromeSize")->value(); }},
+        {"hiritu", [] { return part<QScrollBar>("ScrollBar3")->value(); }},
         {"left", [] { return MainForm->geometry().left(); }},
-        {"width", [] { return MainForm->FEyeWidth; }},
-        {"pupixh", [] { return MainForm->FEyeHeight; }},
-        {"Lkakudo", [] { return MainForm->Lkakudo->position(); }},
-        {"Rkakudo", [] { return MainForm->Rkakudo->position(); }},
-        {"rinkaku", [] { return MainForm->rinkaku->value(); }},
-        {"N1", [] { return int(MainForm->FShut); }},
+        {"width", [] { return MainForm->currentSettings().width; }},
+        {"pupixh", [] { return MainForm->currentSettings().pupixh; }},
+        {"Lkakudo", [] { return part<TUpDown>("Lkakudo")->position(); }},
+        {"Rkakudo", [] { return part<TUpDown>("Rkakudo")->position(); }},
+        {"rinkaku", [] { return part<QSlider>("rinkaku")->value(); }},
+        {"N1", [] { return int(MainForm->currentSettings().shut); }},
     };
     return values.value(name, [] { return INT_MIN; })();
 }
@@ -114,15 +117,15 @@ int panelValue(const QByteArray &name)
 int controlPosition(const QString &name)
 {
     if (name == "Lkakudo")
-        return MainForm->Lkakudo->position();
+        return part<TUpDown>("Lkakudo")->position();
     if (name == "Rkakudo")
-        return MainForm->Rkakudo->position();
+        return part<TUpDown>("Rkakudo")->position();
     if (name == "kuromeSize")
-        return MainForm->kuromeSize->value();
+        return part<QScrollBar>("kuromeSize")->value();
     if (name == "hiritu")
-        return MainForm->ScrollBar3->value();
+        return part<QScrollBar>("ScrollBar3")->value();
     if (name == "rinkaku")
-        return MainForm->rinkaku->value();
+        return part<QSlider>("rinkaku")->value();
     return INT_MIN;
 }
 
@@ -165,19 +168,31 @@ void TestPanelStore::storedPositionsClampedIntoControls_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
 
-    QTest::newRow("Lkakudo 90") << "Lkakudo" << "90" << 45;
-    QTest::newRow("Rkakudo -90") << "Rkakudo" << "-90" << -45;
+    QTest::newRow("Lkakudo 90") << "Lkakudo"
+                                << "90" << 45;
+    QTest::newRow("Rkakudo -90") << "Rkakudo"
+                                 << "-90" << -45;
     // The spin boxes take the low 16 bits as a signed position first.
-    QTest::newRow("Lkakudo 65566 wraps to 30") << "Lkakudo" << "65566" << 30;
-    QTest::newRow("Rkakudo -65506 wraps to 30") << "Rkakudo" << "-65506" << 30;
-    QTest::newRow("Lkakudo 32813 wraps negative") << "Lkakudo" << "32813" << -45;
-    QTest::newRow("Rkakudo $FFFFFFF6 is -10") << "Rkakudo" << "$FFFFFFF6" << -10;
-    QTest::newRow("kuromeSize -5") << "kuromeSize" << "-5" << 0;
-    QTest::newRow("kuromeSize 301") << "kuromeSize" << "301" << 300;
-    QTest::newRow("hiritu 10") << "hiritu" << "10" << 25;
-    QTest::newRow("hiritu 250") << "hiritu" << "250" << 200;
-    QTest::newRow("rinkaku 1") << "rinkaku" << "1" << 2;
-    QTest::newRow("rinkaku 100") << "rinkaku" << "100" << 50;
+    QTest::newRow("Lkakudo 65566 wraps to 30") << "Lkakudo"
+                                               << "65566" << 30;
+    QTest::newRow("Rkakudo -65506 wraps to 30") << "Rkakudo"
+                                                << "-65506" << 30;
+    QTest::newRow("Lkakudo 32813 wraps negative") << "Lkakudo"
+                                                  << "32813" << -45;
+    QTest::newRow("Rkakudo $FFFFFFF6 is -10") << "Rkakudo"
+                                              << "$FFFFFFF6" << -10;
+    QTest::newRow("kuromeSize -5") << "kuromeSize"
+                                   << "-5" << 0;
+    QTest::newRow("kuromeSize 301") << "kuromeSize"
+                                    << "301" << 300;
+    QTest::newRow("hiritu 10") << "hiritu"
+                               << "10" << 25;
+    QTest::newRow("hiritu 250") << "hiritu"
+                                << "250" << 200;
+    QTest::newRow("rinkaku 1") << "rinkaku"
+                               << "1" << 2;
+    QTest::newRow("rinkaku 100") << "rinkaku"
+                                 << "100" << 50;
 }
 
 void TestPanelStore::storedPositionsClampedIntoControls()
@@ -191,9 +206,9 @@ void TestPanelStore::storedPositionsClampedIntoControls()
     QCOMPARE(m_run->createError, QString());
     QCOMPARE(controlPosition(name), position);
     if (name == "Lkakudo")
-        QCOMPARE(MainForm->Edit1->text(), QString::number(position));
+        QCOMPARE(part<QLineEdit>("Edit1")->text(), QString::number(position));
     if (name == "Rkakudo")
-        QCOMPARE(MainForm->Edit2->text(), QString::number(position));
+        QCOMPARE(part<QLineEdit>("Edit2")->text(), QString::number(position));
 
     MainForm->FormCloseQuery();
     QCOMPARE(m_run->stored("MainForm", name.toUtf8().constData()), position);
@@ -222,13 +237,15 @@ void TestPanelStore::nonTextValueStopsLoad()
     }
     QVERIFY(m_run->writeMainForm(values));
     m_run->start();
-    QCOMPARE(m_run->createError, QStringLiteral("'%1' のデータ型が不正です").arg(QString::fromUtf8(broken)));
+    QCOMPARE(m_run->createError,
+             QStringLiteral("'%1' のデータ型が不正です").arg(QString::fromUtf8(broken)));
 
     // The values read before the broken one are applied; it and all after it keep their defaults.
     bool reached = false;
     for (const StoredValue &value : panelValues) {
         reached = reached || value.name == broken;
-        QVERIFY2(panelValue(value.name) == (reached ? value.defaultValue : value.stored), value.name);
+        QVERIFY2(panelValue(value.name) == (reached ? value.defaultValue : value.stored),
+                 value.name);
     }
 
     // The close writes the value as text again, and the next start loads without error.
@@ -247,25 +264,29 @@ void TestPanelStore::nonTextValueStopsLoad()
 
 void TestPanelStore::closingSavesEverythingThenHidesEyes()
 {
+    // The colours come from the store, as the colour dialog's choices would have left them.
+    QVERIFY(m_run->writeMainForm("\"shirome\"=\"1056816\"\n"
+                                 "\"kurome\"=\"4214880\"\n"
+                                 "\"mabuta\"=\"7372944\"\n"));
     m_run->start();
-    MainForm->FShirome = 0x102030;
-    MainForm->FKurome = 0x405060;
-    MainForm->FMabuta = 0x708090;
-    MainForm->CheckBox2->setChecked(true);
-    MainForm->CheckBox1->setChecked(false);
-    MainForm->FMonoEye = false;
+    part<QCheckBox>("CheckBox2")->setChecked(true);
+    part<QCheckBox>("CheckBox1")->setChecked(false);
+    // Closed and single-eyed, then both eyes shown again by hand.
+    part<QAction>("N1")->trigger();
+    part<QCheckBox>("LeftCheck")->setChecked(false);
+    LeftEye->show();
+    RightEye->show();
     MainForm->setGeometry(QRect(QPoint(123, 234), MainForm->size()));
-    MainForm->kuromeSize->setValue(250);
-    MainForm->ScrollBar3->setValue(33);
-    MainForm->ScrollBar1->setValue(77);
-    MainForm->tyrc->setChecked(false);
-    MainForm->ScrollBar2->setValue(44);
-    MainForm->Lkakudo->setPosition(-20);
-    MainForm->Rkakudo->setPosition(45);
-    MainForm->rinkaku->setValue(17);
-    MainForm->FShut = true;
+    part<QScrollBar>("kuromeSize")->setValue(250);
+    part<QScrollBar>("ScrollBar3")->setValue(33);
+    part<QScrollBar>("ScrollBar1")->setValue(77);
+    part<QCheckBox>("tyrc")->setChecked(false);
+    part<QScrollBar>("ScrollBar2")->setValue(44);
+    part<TUpDown>("Lkakudo")->setPosition(-20);
+    part<TUpDown>("Rkakudo")->setPosition(45);
+    part<QSlider>("rinkaku")->setValue(17);
     // The panel's place is saved as it was left, also while the panel is hidden.
-    QTest::mouseClick(MainForm->Button1, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>("Button1"), Qt::LeftButton);
     QVERIFY(!MainForm->isVisible());
 
     LeftEye->move(15, 25);
@@ -278,7 +299,7 @@ void TestPanelStore::closingSavesEverythingThenHidesEyes()
 
     // "終了" of the popup menu, as chosen on an eye window while the panel is hidden.
     QSignalSpy accepted(MainForm, &TMainForm::closeAccepted);
-    MainForm->owari->trigger();
+    part<QAction>("owari")->trigger();
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(guardedApp()->errors, QStringList());
     QCOMPARE(recorder.hidden, QStringList({"right", "left"}));
@@ -288,10 +309,22 @@ void TestPanelStore::closingSavesEverythingThenHidesEyes()
         const char *name;
         int value;
     } expected[] = {
-        {"vis", 0},          {"shirome", 0x102030}, {"kurome", 0x405060}, {"mabuta", 0x708090},
-        {"mabataki", 1},     {"pea", 0},            {"MonoEye", 0},       {"top", 234},
-        {"kuromeSize", 250}, {"hiritu", 33},        {"left", 123},        {"width", 77},
-        {"pupixh", 44},      {"Lkakudo", -20},      {"Rkakudo", 45},      {"rinkaku", 17},
+        {"vis", 0},
+        {"shirome", 0x102030},
+        {"kurome", 0x405060},
+        {"mabuta", 0x708090},
+        {"mabataki", 1},
+        {"pea", 0},
+        {"MonoEye", 0},
+        {"top", 234},
+        {"kuromeSize", 250},
+        {"hiritu", 33},
+        {"left", 123},
+        {"width", 77},
+        {"pupixh", 44},
+        {"Lkakudo", -20},
+        {"Rkakudo", 45},
+        {"rinkaku", 17},
         {"N1", 1},
     };
     for (const auto &value : expected)
@@ -311,13 +344,13 @@ void TestPanelStore::closingSavesEverythingThenHidesEyes()
     m_run->stop();
     m_run->start();
     QCOMPARE(m_run->createError, QString());
-    QCOMPARE(MainForm->FShirome, 0x102030);
-    QCOMPARE(MainForm->ScrollBar1->value(), 77);
-    QCOMPARE(MainForm->ScrollBar2->value(), 44);
-    QCOMPARE(MainForm->Lkakudo->position(), -20);
-    QCOMPARE(MainForm->Rkakudo->position(), 45);
+    QCOMPARE(MainForm->currentSettings().shirome, 0x102030);
+    QCOMPARE(part<QScrollBar>("ScrollBar1")->value(), 77);
+    QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), 44);
+    QCOMPARE(part<TUpDown>("Lkakudo")->position(), -20);
+    QCOMPARE(part<TUpDown>("Rkakudo")->position(), 45);
     QCOMPARE(MainForm->geometry().topLeft(), QPoint(123, 234));
-    QVERIFY(!MainForm->FVis);
+    QVERIFY(!MainForm->currentSettings().vis);
     QCOMPARE(LeftEye->pos(), left.topLeft());
     QVERIFY(!LeftEye->isVisible());
 }
@@ -346,7 +379,8 @@ void TestPanelStore::failingSaveAbandonsClose()
     QSignalSpy accepted(MainForm, &TMainForm::closeAccepted);
     MainForm->close();
     QCOMPARE(accepted.count(), 0);
-    QCOMPARE(guardedApp()->errors, QStringList({QStringLiteral("キー MainForm の作成に失敗しました")}));
+    QCOMPARE(guardedApp()->errors,
+             QStringList({QStringLiteral("キー MainForm の作成に失敗しました")}));
     QVERIFY(MainForm->isVisible());
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());

@@ -17,12 +17,14 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
     MainForm = new TMainForm;
     load([] { MainForm->FormCreate(); });
 
-    LeftEye = new TLeftEye(MainForm);
+    LeftEye = new TLeftEye;
     load([] { LeftEye->FormCreate(); });
-    LeftEye->show();
 
-    RightEye = new TRightEye(MainForm);
+    RightEye = new TRightEye;
     load([] { RightEye->FormCreate(); });
+
+    MainForm->setEyeWindows(LeftEye, RightEye);
+    LeftEye->show();
     RightEye->show();
 }
 

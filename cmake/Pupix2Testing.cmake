@@ -1,0 +1,14 @@
+# pupix2_add_unit_test(NAME <test> [TARGET <executable>] SOURCES <files...> LIBS <targets...>)
+# Builds one QtTest executable and registers it with CTest under the unit label,
+# on the offscreen platform so that no display is needed.
+function(pupix2_add_unit_test)
+    cmake_parse_arguments(ARG "" "NAME;TARGET" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_TARGET)
+        set(ARG_TARGET ${ARG_NAME})
+    endif()
+    add_executable(${ARG_TARGET} ${ARG_SOURCES})
+    set_target_properties(${ARG_TARGET} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${ARG_TARGET} PRIVATE ${ARG_LIBS} Qt6::Test)
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_TARGET})
+    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS unit)
+endfunction()

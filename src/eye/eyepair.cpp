@@ -1,0 +1,58 @@
+#include "eyepair.h"
+
+#include "teyewindow.h"
+
+void EyePair::attach(TEyeWindow *left, TEyeWindow *right)
+{
+    m_left = left;
+    m_right = right;
+    for (TEyeWindow *eye : {left, right}) {
+        if (!eye)
+            continue;
+        connect(eye, &TEyeWindow::doubleClicked, this, &EyePair::doubleClicked);
+        connect(eye, &TEyeWindow::menuRequested, this, &EyePair::menuRequested);
+    }
+}
+
+TEyeWindow *EyePair::window(EyeSide side) const
+{
+    return side == EyeSide::Left ? m_left.data() : m_right.data();
+}
+
+void EyePair::setShape(EyeSide side, const EyeShape &shape)
+{
+    if (TEyeWindow *eye = window(side))
+        (side == EyeSide::Left ? m_leftOutline : m_rightOutline) = eye->setShape(shape);
+}
+
+const EyeOutline &EyePair::outline(EyeSide side) const
+{
+    return side == EyeSide::Left ? m_leftOutline : m_rightOutline;
+}
+
+void EyePair::setVisible(EyeSide side, bool visible)
+{
+    if (TEyeWindow *eye = window(side))
+        eye->setVisible(visible);
+}
+
+void EyePair::hide()
+{
+    setVisible(EyeSide::Right, false);
+    setVisible(EyeSide::Left, false);
+}
+
+void EyePair::dock()
+{
+    if (!isComplete())
+        return;
+    const QPoint docked(m_left->x() + m_left->width(), m_left->y());
+    if (m_right->pos() != docked)
+        m_right->move(docked);
+}
+
+void EyePair::showFrame(EyeSide side, const QImage &frame)
+{
+    if (TEyeWindow *eye = window(side))
+        eye->showFrame(frame);
+}

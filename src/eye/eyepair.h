@@ -1,0 +1,49 @@
+#pragma once
+
+#include "eyeside.h"
+#include "outline.h"
+#include "teyewindow.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class QImage;
+
+// Both eye windows as one: the shapes pushed to them, the right eye docked to
+// the left one, and their signals. Either window may be missing (not yet
+// created, or already destroyed); every call then skips it.
+class EyePair : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Takes the two windows and forwards their signals.
+    void attach(TEyeWindow *left, TEyeWindow *right);
+
+    bool isComplete() const { return m_left && m_right; }
+    TEyeWindow *window(EyeSide side) const;
+
+    // Gives the eye its shape; its outline is kept for drawing.
+    void setShape(EyeSide side, const EyeShape &shape);
+    const EyeOutline &outline(EyeSide side) const;
+
+    void setVisible(EyeSide side, bool visible);
+    // Hides the right eye, then the left one; a store error stops there.
+    void hide();
+    // Moves the right eye next to the left one's top right corner.
+    void dock();
+    void showFrame(EyeSide side, const QImage &frame);
+
+signals:
+    void doubleClicked();
+    void menuRequested(QPoint globalPos);
+
+private:
+    QPointer<TEyeWindow> m_left;
+    QPointer<TEyeWindow> m_right;
+    EyeOutline m_leftOutline;
+    EyeOutline m_rightOutline;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "blinkstate.h"
+#include "eyelook.h"
+#include "eyeside.h"
+#include "outline.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <optional>
+
+// The part of an eye's frame that changes only with its outline, its white and
+// its outline width: the filled and rimmed outline on a white bitmap.
+QImage composeOutlineLayer(QSize bitmap, const EyeOutline &outline, const EyeLook &look);
+
+// One eye's frame: the outline layer, the pupil looking from eyeCentre (the
+// screen position of the bitmap's pixel (W / 2, H / 2)) toward pointer, and the
+// eyelid at lidFrame when a blink shows on this eye.
+QImage composeEyeFrame(const QImage &outlineLayer, const EyeLook &look, QPoint eyeCentre,
+                       QPoint pointer, std::optional<int> lidFrame);
+
+// Both steps at once.
+QImage composeEyeFrame(QSize bitmap, const EyeOutline &outline, const EyeLook &look,
+                       QPoint eyeCentre, QPoint pointer, std::optional<int> lidFrame);
+
+// The eyelid frame that the blink under way shows on this eye, if any: a wink
+// lids the left eye only.
+std::optional<int> eyelidFrame(const BlinkState &blink, EyeSide side);

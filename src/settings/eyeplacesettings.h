@@ -1,0 +1,24 @@
+#pragma once
+
+#include "eyeside.h"
+
+class SettingsStore;
+
+// An eye window's stored place. Both eyes share the size kept with the left eye.
+struct EyePlaceSettings
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const EyePlaceSettings &) const = default;
+};
+
+// Reads the eye's place, each value defaulting to what `place` already holds.
+// A failing read throws StoreError and leaves the values not yet read as they were.
+void loadEyePlace(SettingsStore &store, EyeSide side, EyePlaceSettings &place);
+
+// Writes the eye's place; only the left eye writes the size. Throws StoreError
+// at the first failing write.
+void saveEyePlace(SettingsStore &store, EyeSide side, const EyePlaceSettings &place);

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class EyeSide { Left, Right };

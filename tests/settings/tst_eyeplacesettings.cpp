@@ -1,0 +1,90 @@
+// The eye windows' places in the store: which section and names each eye uses.
+#include "configfolder.h"
+#include "eyeplacesettings.h"
+#include "filebytes.h"
+#include "filesettingsstore.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(EyeSide)
+
+namespace {
+const QByteArray header = "Windows Registry Editor Version 5.00\n\n";
+const QByteArray stored = header + "[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\LeftEye]\n"
+                                   "\"top\"=\"11\"\n\"left\"=\"12\"\n"
+                                   "\"width\"=\"13\"\n\"height\"=\"14\"\n\n"
+                                   "[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\RightEye]\n"
+                                   "\"top\"=\"21\"\n\"LEFT\"=\"22\"\n"
+                                   "\"width\"=\"23\"\n\"height\"=\"24\"\n";
+} // namespace
+
+class TestEyePlaceSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void load_data();
+    void load();
+    void save_data();
+    void save();
+};
+
+void TestEyePlaceSettings::load_data()
+{
+    QTest::addColumn<EyeSide>("side");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<EyePlaceSettings>("expected");
+
+    // Both eyes take the size kept with the left eye.
+    QTest::newRow("left eye") << EyeSide::Left << stored << EyePlaceSettings{12, 11, 13, 14};
+    QTest::newRow("right eye") << EyeSide::Right << stored << EyePlaceSettings{22, 21, 13, 14};
+    QTest::newRow("nothing stored keeps the given place")
+        << EyeSide::Right << header << EyePlaceSettings{1, 2, 3, 4};
+}
+
+void TestEyePlaceSettings::load()
+{
+    QFETCH(EyeSide, side);
+    QFETCH(QByteArray, content);
+    QFETCH(EyePlaceSettings, expected);
+
+    ConfigFolder folder;
+    QVERIFY(folder.writeStore(content));
+    FileSettingsStore store(QFile::encodeName(folder.storeFile()).toStdString(), "Kavrel\\Pupix2");
+    EyePlaceSettings place{1, 2, 3, 4};
+    loadEyePlace(store, side, place);
+    QVERIFY(place == expected);
+}
+
+void TestEyePlaceSettings::save_data()
+{
+    QTest::addColumn<EyeSide>("side");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("left eye keeps the size")
+        << EyeSide::Left
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\LeftEye]\n"
+                      "\"top\"=\"2\"\n\"left\"=\"1\"\n\"width\"=\"3\"\n\"height\"=\"4\"\n");
+    QTest::newRow("right eye only its corner")
+        << EyeSide::Right
+        << QByteArray(
+               "[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\RightEye]\n\"top\"=\"2\"\n\"left\"=\"1\"\n");
+}
+
+void TestEyePlaceSettings::save()
+{
+    QFETCH(EyeSide, side);
+    QFETCH(QByteArray, expected);
+
+    ConfigFolder folder;
+    {
+        FileSettingsStore store(QFile::encodeName(folder.storeFile()).toStdString(),
+                                "Kavrel\\Pupix2");
+        saveEyePlace(store, side, {1, 2, 3, 4});
+    }
+    const QByteArray text = folder.storeText();
+    QVERIFY2(text.endsWith(expected), text.constData());
+}
+
+QTEST_GUILESS_MAIN(TestEyePlaceSettings)
+#include "tst_eyeplacesettings.moc"
