@@ -3,13 +3,16 @@
 #include "raster.h"
 #include "settingsstore.h"
 #include "windowplace.h"
+#include "x11windowhints.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+#include <QStyleHints>
 #include <QWindow>
 
 namespace {
@@ -19,8 +22,10 @@ constexpr const char *kSizeSection = "LeftEye";
 } // namespace
 
 TEyeWindow::TEyeWindow(const Traits &traits, EyeHost *host)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_traits(traits), m_host(host)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_traits(traits), m_host(host),
+      m_drag(QGuiApplication::styleHints()->startDragDistance())
 {
+    keepOffTaskbar(this);
     setWindowTitle(QString::fromLatin1(traits.caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(traits.designedPlace);
@@ -105,24 +110,34 @@ void TEyeWindow::mousePressEvent(QMouseEvent *event)
 
 void TEyeWindow::WMLButtonDown(const QPoint &globalPos)
 {
-    // Let the window manager run its move loop as if the title bar had been
-    // grabbed; where it offers none, follow the pointer ourselves.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_manualMove = true;
-    m_moveOffset = globalPos - pos();
+    // The move starts once the pointer has left the press point (EyeDrag).
+    m_drag.press(globalPos, pos());
 }
 
 void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_manualMove && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_moveOffset);
+    const bool held = event->buttons() & Qt::LeftButton;
+    switch (m_drag.motion(event->globalPosition().toPoint(), held)) {
+    case EyeDrag::Action::StartSystemMove:
+        // Catch up with the pointer first, then let the window manager run its
+        // move loop as if the title bar had been grabbed; where it offers
+        // none, follow the pointer ourselves.
+        move(m_drag.moveTarget());
+        if (!windowHandle() || !windowHandle()->startSystemMove())
+            m_drag.systemMoveRefused();
+        break;
+    case EyeDrag::Action::Move:
+        move(m_drag.moveTarget());
+        break;
+    case EyeDrag::Action::None:
+        break;
+    }
 }
 
 void TEyeWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_manualMove = false;
+        m_drag.release();
 }
 
 void TEyeWindow::mouseDoubleClickEvent(QMouseEvent *event)
@@ -133,7 +148,7 @@ void TEyeWindow::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TEyeWindow::FormDblClick()
 {
-    m_manualMove = false;
+    m_drag.release();
     m_host->eyeDoubleClicked();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eyedrag.h"
 #include "eyehost.h"
 #include "outline.h"
 
@@ -62,6 +63,5 @@ private:
     EyeOutline m_outline;
     QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;
-    bool m_manualMove = false;
-    QPoint m_moveOffset;
+    EyeDrag m_drag;
 };

@@ -1,5 +1,6 @@
 #include "tmainform.h"
 
+#include "contextmenurouting.h"
 #include "eyelid.h"
 #include "panelsettings.h"
 #include "pupil.h"
@@ -8,6 +9,7 @@
 #include "settingsstore.h"
 #include "thelpform.h"
 #include "tlefteye.h"
+#include "trayactivation.h"
 #include "trighteye.h"
 #include "tupdown.h"
 #include "windowplace.h"
@@ -56,6 +58,8 @@ QToolButton *makeFlatButton(const QString &caption, QWidget *parent)
     auto *button = new QToolButton(parent);
     button->setText(caption);
     button->setAutoRaise(true);
+    // No Tab focus, so Enter meant for the default button cannot land on it.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 } // namespace
@@ -77,6 +81,7 @@ TMainForm::TMainForm()
     createControls();
     createMenus();
     createTrayIcon();
+    routeContextMenusToWindow(this);
 
     // Both timers are armed with the window; the frame tick waits for the eye windows.
     Timer1 = new QTimer(this);
@@ -256,8 +261,8 @@ void TMainForm::createTrayIcon()
     LMDTrayIcon1->setToolTip(QStringLiteral("ピュピクス"));
     LMDTrayIcon1->setContextMenu(PopupMenu1);
     connect(LMDTrayIcon1, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
+            [this, notifierHost = trayIsNotifierHost()](QSystemTrayIcon::ActivationReason reason) {
+                if (trayActivationShowsPanel(reason, notifierHost))
                     LMDTrayIcon1Click();
             });
 }
@@ -339,12 +344,15 @@ void TMainForm::applySettings(const PanelSettings &s)
     setGeometry(place);
 }
 
+void TMainForm::saveSettings()
+{
+    auto store = openSettingsStore(kKeyPath);
+    savePanelSettings(*store, currentSettings());
+}
+
 void TMainForm::FormCloseQuery()
 {
-    {
-        auto store = openSettingsStore(kKeyPath);
-        savePanelSettings(*store, currentSettings());
-    }
+    saveSettings();
     if (RightEye)
         RightEye->hide();
     if (LeftEye)

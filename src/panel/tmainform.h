@@ -42,6 +42,8 @@ public:
     void FormCreate();
     // Saves the settings and hides both eye windows. Store errors propagate.
     void FormCloseQuery();
+    // Saves the settings record and the control positions. Store errors propagate.
+    void saveSettings();
 
     // EyeHost
     Shape eyeShape(EyeSide side) const override;
