@@ -4,12 +4,13 @@
 #   deps.sh test   that, plus what the tests need
 set -euo pipefail
 
-build_packages=(g++ cmake ninja-build ccache qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
-                fonts-ipafont-gothic)
+build_packages=(g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+                libxcb1-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
 # What runs the program without a display of its own.
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
-               openbox trayer fonts-ipafont-mincho)
+               openbox trayer fonts-ipafont-mincho
+               dbus dbus-x11 kwin-x11 xfwm4 xfce4-panel xfconf)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")

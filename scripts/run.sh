@@ -16,28 +16,33 @@ fi
 screenshot="${PUPIX2_SCREENSHOT:-$PWD/pupix2-screen.png}"
 work=$(mktemp -d)
 pids=()
+# The display, window manager and tray run in sessions of their own (setsid),
+# so that Ctrl+C in the terminal reaches the program alone and it can save
+# while its display is still there; they are stopped, newest first, once it has ended.
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 2>"$work/xvfb.log" &
+setsid Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 xsetroot -solid '#3a6ea5'
-openbox >/dev/null 2>&1 &
+setsid openbox >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
-trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+setsid trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
 pids+=($!)
 
 build/pupix2 &

@@ -1,6 +1,35 @@
 #include "logoffwatcher.h"
 
+#include "tapplication.h"
+#include "tmainform.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
+#include <exception>
+
+namespace {
+// Save requests arrive outside any event handler, so their errors are shown here.
+void watchSaveRequests(LogoffWatcher *watcher)
+{
+    if (!qGuiApp)
+        return;
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, watcher,
+                     [watcher](QSessionManager &) { emit watcher->saveRequested(); });
+}
+} // namespace
+
+void LogoffWatcher::attach(TMainForm *panel)
+{
+    connect(this, &LogoffWatcher::logoffRequested, panel, &QWidget::close);
+    connect(this, &LogoffWatcher::saveRequested, panel, [panel] {
+        try {
+            panel->saveSettings();
+        } catch (const std::exception &error) {
+            TApplication::showError(QString::fromUtf8(error.what()));
+        }
+    });
+}
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -25,6 +54,7 @@ extern "C" void onLogoffSignal(int)
 
 LogoffWatcher::LogoffWatcher(QObject *parent) : QObject(parent)
 {
+    watchSaveRequests(this);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
     m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
@@ -66,6 +96,7 @@ LogoffWatcher::~LogoffWatcher()
 // On Windows the end of the session arrives as the session manager's request.
 LogoffWatcher::LogoffWatcher(QObject *parent) : QObject(parent)
 {
+    watchSaveRequests(this);
 }
 LogoffWatcher::~LogoffWatcher() = default;
 #endif

@@ -1,12 +1,12 @@
 #include "tapplication.h"
 
 #include "logoffwatcher.h"
+#include "qttranslations.h"
 #include "tmainform.h"
 #include "windowset.h"
 
 #include <QDir>
 #include <QMessageBox>
-#include <QSessionManager>
 #include <exception>
 
 namespace {
@@ -17,6 +17,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(kTitle);
     setQuitOnLastWindowClosed(false);
+    installQtJapanese(this);
     // The help document is installed beside the program.
     m_helpFile = QDir(applicationDirPath()).filePath(QStringLiteral("help/pupix.html"));
 }
@@ -50,10 +51,9 @@ int TApplication::run()
         MainForm, &TMainForm::closeAccepted, this, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
     // Logging off runs the same close query as closing the control panel.
+    // A save request of the session manager only saves; the session's end closes.
     LogoffWatcher logoff;
-    connect(&logoff, &LogoffWatcher::logoffRequested, MainForm, &QWidget::close);
-    connect(this, &QGuiApplication::commitDataRequest, MainForm,
-            [](QSessionManager &) { MainForm->close(); });
+    logoff.attach(MainForm);
 
     MainForm->show();
     exec();

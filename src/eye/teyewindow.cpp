@@ -4,17 +4,22 @@
 #include "settingskeypath.h"
 #include "settingsstore.h"
 #include "windowplace.h"
+#include "x11windowhints.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+#include <QStyleHints>
 #include <QWindow>
 
 TEyeWindow::TEyeWindow(const Traits &traits)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_traits(traits)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_traits(traits),
+      m_drag(QGuiApplication::styleHints()->startDragDistance())
 {
+    keepOffTaskbar(this);
     setWindowTitle(QString::fromLatin1(traits.caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(traits.designedPlace);
@@ -86,24 +91,34 @@ void TEyeWindow::mousePressEvent(QMouseEvent *event)
 
 void TEyeWindow::WMLButtonDown(const QPoint &globalPos)
 {
-    // Let the window manager run its move loop as if the title bar had been
-    // grabbed; where it offers none, follow the pointer ourselves.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_manualMove = true;
-    m_moveOffset = globalPos - pos();
+    // The move starts once the pointer has left the press point (EyeDrag).
+    m_drag.press(globalPos, pos());
 }
 
 void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_manualMove && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_moveOffset);
+    const bool held = event->buttons() & Qt::LeftButton;
+    switch (m_drag.motion(event->globalPosition().toPoint(), held)) {
+    case EyeDrag::Action::StartSystemMove:
+        // Catch up with the pointer first, then let the window manager run its
+        // move loop as if the title bar had been grabbed; where it offers
+        // none, follow the pointer ourselves.
+        move(m_drag.moveTarget());
+        if (!windowHandle() || !windowHandle()->startSystemMove())
+            m_drag.systemMoveRefused();
+        break;
+    case EyeDrag::Action::Move:
+        move(m_drag.moveTarget());
+        break;
+    case EyeDrag::Action::None:
+        break;
+    }
 }
 
 void TEyeWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_manualMove = false;
+        m_drag.release();
 }
 
 void TEyeWindow::mouseDoubleClickEvent(QMouseEvent *event)
@@ -114,7 +129,7 @@ void TEyeWindow::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TEyeWindow::FormDblClick()
 {
-    m_manualMove = false;
+    m_drag.release();
     emit doubleClicked();
 }
 

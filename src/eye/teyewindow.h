@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eyeplacesettings.h"
+#include "eyedrag.h"
 #include "outline.h"
 
 #include <QImage>
@@ -60,6 +61,5 @@ private:
     EyeOutline m_outline;
     QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;
-    bool m_manualMove = false;
-    QPoint m_moveOffset;
+    EyeDrag m_drag;
 };

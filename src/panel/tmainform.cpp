@@ -1,5 +1,6 @@
 #include "tmainform.h"
 
+#include "contextmenurouting.h"
 #include "framerenderer.h"
 #include "pupixicon.h"
 #include "raster.h"
@@ -7,6 +8,7 @@
 #include "settingsstore.h"
 #include "teyewindow.h"
 #include "thelpform.h"
+#include "trayactivation.h"
 #include "tupdown.h"
 #include "windowplace.h"
 
@@ -61,6 +63,8 @@ QToolButton *makeFlatButton(const QString &caption, QWidget *parent)
     auto *button = new QToolButton(parent);
     button->setText(caption);
     button->setAutoRaise(true);
+    // No Tab focus, so Enter meant for the default button cannot land on it.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 } // namespace
@@ -83,6 +87,7 @@ TMainForm::TMainForm()
     createMenus();
     createTrayIcon();
     createTimers();
+    routeContextMenusToWindow(this);
 
     // Places are those of the client area, so a window frame of whatever size
     // cannot shift the panel from one run to the next.
@@ -294,8 +299,8 @@ void TMainForm::createTrayIcon()
     LMDTrayIcon1->setToolTip(QStringLiteral("ピュピクス"));
     LMDTrayIcon1->setContextMenu(PopupMenu1);
     connect(LMDTrayIcon1, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
+            [this, notifierHost = trayIsNotifierHost()](QSystemTrayIcon::ActivationReason reason) {
+                if (trayActivationShowsPanel(reason, notifierHost))
                     LMDTrayIcon1Click();
             });
 }
@@ -399,12 +404,15 @@ void TMainForm::applySettings(const PanelSettings &s)
     setGeometry(place);
 }
 
+void TMainForm::saveSettings()
+{
+    auto store = openSettingsStore(kSettingsKeyPath);
+    savePanelSettings(*store, currentSettings());
+}
+
 void TMainForm::FormCloseQuery()
 {
-    {
-        auto store = openSettingsStore(kSettingsKeyPath);
-        savePanelSettings(*store, currentSettings());
-    }
+    saveSettings();
     m_eyes.hide();
 }
 

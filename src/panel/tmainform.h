@@ -47,6 +47,8 @@ public:
     void setEyeWindows(TEyeWindow *left, TEyeWindow *right);
     // Where the help document lies; set once at start-up.
     void setHelpFile(const QString &path) { m_helpFile = path; }
+    // Saves the settings record and the control positions. Store errors propagate.
+    void saveSettings();
 
     // One frame tick: the panel's visibility, docking, and both eyes' frames.
     void Timer1Timer();

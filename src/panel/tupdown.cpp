@@ -69,6 +69,16 @@ void TUpDown::editTextChanged()
         m_lastValid = *value;
 }
 
+// The arrow keys step the position, on the spin arrows and on their edit alike.
+void TUpDown::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        stepBy(event->key() == Qt::Key_Up ? 1 : -1);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool TUpDown::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {

@@ -1,0 +1,92 @@
+#include "x11windowhints.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QWidget>
+
+#if defined(Q_OS_WIN)
+
+void keepOffTaskbar(QWidget *window)
+{
+    // Windows gives a tool window no taskbar button and never hides it.
+    window->setWindowFlag(Qt::Tool, true);
+}
+
+#elif defined(PUPIX2_HAVE_XCB)
+
+#include <algorithm>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// Adds the skip states to the window's _NET_WM_STATE, keeping what is there.
+// Window managers drop the state of a withdrawn window, so this runs before
+// every mapping; the toolkit merges its own states into the property after it.
+void addSkipStates(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+
+    std::vector<xcb_atom_t> atoms;
+    const auto cookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+    }
+    for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t atom = internAtom(connection, name);
+        if (std::find(atoms.begin(), atoms.end(), atom) == atoms.end())
+            atoms.push_back(atom);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(connection);
+}
+
+// The show event reaches a widget after its native window exists and before it is mapped.
+class SkipStatesOnShow : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            addSkipStates(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+} // namespace
+
+void keepOffTaskbar(QWidget *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    window->installEventFilter(new SkipStatesOnShow(window));
+}
+
+#else
+
+void keepOffTaskbar(QWidget *)
+{
+}
+
+#endif
