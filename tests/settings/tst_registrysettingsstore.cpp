@@ -51,12 +51,11 @@ void expect(bool ok, const std::string &what)
     }
 }
 
-template <typename T>
-void expectEqual(const T &actual, const T &expected, const std::string &what)
+template <typename T> void expectEqual(const T &actual, const T &expected, const std::string &what)
 {
     if constexpr (std::is_integral_v<T>)
-        expect(actual == expected, what + ": got " + std::to_string(actual) + ", expected " +
-                                       std::to_string(expected));
+        expect(actual == expected,
+               what + ": got " + std::to_string(actual) + ", expected " + std::to_string(expected));
     else
         expect(actual == expected, what + ": got \"" + std::string(actual) + "\", expected \"" +
                                        std::string(expected) + "\"");
@@ -80,8 +79,7 @@ std::string path(const std::string &below)
 bool keyExists(const std::string &keyPath)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -115,15 +113,15 @@ std::vector<BYTE> utf16Bytes(const std::wstring &text)
 std::optional<RawValue> rawValue(const std::string &keyPath, const std::wstring &name)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return std::nullopt;
     RawValue value;
     DWORD size = 0;
     LONG result = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, nullptr, &size);
     if (result == ERROR_SUCCESS) {
         value.data.resize(size);
-        result = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, value.data.data(), &size);
+        result =
+            RegQueryValueExW(key, name.c_str(), nullptr, &value.type, value.data.data(), &size);
     }
     RegCloseKey(key);
     if (result != ERROR_SUCCESS)
@@ -136,8 +134,7 @@ std::vector<std::wstring> subkeyNames(const std::string &keyPath)
 {
     std::vector<std::wstring> names;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return names;
     wchar_t name[256];
     for (DWORD i = 0;; ++i) {
@@ -155,8 +152,7 @@ std::vector<std::wstring> valueNames(const std::string &keyPath)
 {
     std::vector<std::wstring> names;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return names;
     wchar_t name[16384];
     for (DWORD i = 0;; ++i) {
@@ -174,9 +170,8 @@ std::vector<std::wstring> valueNames(const std::string &keyPath)
 void makeVolatileKey(const std::string &keyPath)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, nullptr,
-                        REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create the volatile key " + keyPath);
     RegCloseKey(key);
 }
@@ -202,29 +197,28 @@ struct WriteRow
 
 void writtenIntegersAreTextValues()
 {
-    runRows<WriteRow>("writtenIntegersAreTextValues",
-                      {
-                          {"zero", 0, L"0"},
-                          {"negative", -10, L"-10"},
-                          {"white colour", 16777215, L"16777215"},
-                          {"lowest", INT_MIN, L"-2147483648"},
-                          {"highest", INT_MAX, L"2147483647"},
-                      },
-                      [](const WriteRow &row) {
-                          RegistrySettingsStore(path("Pupix2")).writeInteger("MainForm", "v",
-                                                                            row.value);
-                          const auto raw = rawValue(path("Pupix2\\MainForm"), L"v");
-                          expect(raw.has_value(), "the value exists");
-                          if (!raw)
-                              return;
-                          expectEqual<DWORD>(raw->type, REG_SZ, "type");
-                          // The text and exactly one NUL.
-                          expect(raw->data == utf16Bytes(std::wstring(row.text) + L'\0'),
-                                 "data is the text with one NUL");
-                          expectEqual(RegistrySettingsStore(path("Pupix2"))
-                                          .readInteger("MainForm", "v", 77),
-                                      row.value, "read back");
-                      });
+    runRows<WriteRow>(
+        "writtenIntegersAreTextValues",
+        {
+            {"zero", 0, L"0"},
+            {"negative", -10, L"-10"},
+            {"white colour", 16777215, L"16777215"},
+            {"lowest", INT_MIN, L"-2147483648"},
+            {"highest", INT_MAX, L"2147483647"},
+        },
+        [](const WriteRow &row) {
+            RegistrySettingsStore(path("Pupix2")).writeInteger("MainForm", "v", row.value);
+            const auto raw = rawValue(path("Pupix2\\MainForm"), L"v");
+            expect(raw.has_value(), "the value exists");
+            if (!raw)
+                return;
+            expectEqual<DWORD>(raw->type, REG_SZ, "type");
+            // The text and exactly one NUL.
+            expect(raw->data == utf16Bytes(std::wstring(row.text) + L'\0'),
+                   "data is the text with one NUL");
+            expectEqual(RegistrySettingsStore(path("Pupix2")).readInteger("MainForm", "v", 77),
+                        row.value, "read back");
+        });
 }
 
 struct StoredRow
@@ -309,38 +303,39 @@ struct CaseRow
 
 void namesIgnoreCase()
 {
-    runRows<CaseRow>(
-        "namesIgnoreCase",
-        {
-            {"section Mainform read as MainForm", "Kavrel\\Pupix2", "Mainform", "top",
-             "Kavrel\\Pupix2", "MainForm", "top"},
-            {"value left read as Left", "kavrel\\Pupix2", "LeftEye", "left", "kavrel\\Pupix2",
-             "LeftEye", "Left"},
-            {"key kavrel opened as Kavrel", "kavrel\\Pupix2", "LeftEye", "width",
-             "Kavrel\\Pupix2", "LeftEye", "width"},
-            {"every name in another case", "KAVREL\\PUPIX2", "MAINFORM", "PUPIXH",
-             "kavrel\\pupix2", "mainform", "pupixh"},
-        },
-        [](const CaseRow &row) {
-            RegistrySettingsStore(path(row.writeKey))
-                .writeInteger(row.writeSection, row.writeName, 123);
-            // The other spelling reads the same value and writes over it, not beside it.
-            RegistrySettingsStore other(path(row.readKey));
-            expectEqual(other.readInteger(row.readSection, row.readName, 77), 123, "read");
-            other.writeInteger(row.readSection, row.readName, 456);
-            expectEqual(RegistrySettingsStore(path(row.writeKey))
-                            .readInteger(row.writeSection, row.writeName, 77),
-                        456, "read back in the first spelling");
+    runRows<CaseRow>("namesIgnoreCase",
+                     {
+                         {"section Mainform read as MainForm", "Kavrel\\Pupix2", "Mainform", "top",
+                          "Kavrel\\Pupix2", "MainForm", "top"},
+                         {"value left read as Left", "kavrel\\Pupix2", "LeftEye", "left",
+                          "kavrel\\Pupix2", "LeftEye", "Left"},
+                         {"key kavrel opened as Kavrel", "kavrel\\Pupix2", "LeftEye", "width",
+                          "Kavrel\\Pupix2", "LeftEye", "width"},
+                         {"every name in another case", "KAVREL\\PUPIX2", "MAINFORM", "PUPIXH",
+                          "kavrel\\pupix2", "mainform", "pupixh"},
+                     },
+                     [](const CaseRow &row) {
+                         RegistrySettingsStore(path(row.writeKey))
+                             .writeInteger(row.writeSection, row.writeName, 123);
+                         // The other spelling reads the same value and writes over it, not beside
+                         // it.
+                         RegistrySettingsStore other(path(row.readKey));
+                         expectEqual(other.readInteger(row.readSection, row.readName, 77), 123,
+                                     "read");
+                         other.writeInteger(row.readSection, row.readName, 456);
+                         expectEqual(RegistrySettingsStore(path(row.writeKey))
+                                         .readInteger(row.writeSection, row.writeName, 77),
+                                     456, "read back in the first spelling");
 
-            // One section and one value, in the case first written.
-            const std::string keyPath = path(row.writeKey);
-            const auto sections = subkeyNames(keyPath);
-            expect(sections.size() == 1 && sections[0] == wide(row.writeSection),
-                   "one section, named as first written");
-            const auto values = valueNames(keyPath + "\\" + row.writeSection);
-            expect(values.size() == 1 && values[0] == wide(row.writeName),
-                   "one value, named as first written");
-        });
+                         // One section and one value, in the case first written.
+                         const std::string keyPath = path(row.writeKey);
+                         const auto sections = subkeyNames(keyPath);
+                         expect(sections.size() == 1 && sections[0] == wide(row.writeSection),
+                                "one section, named as first written");
+                         const auto values = valueNames(keyPath + "\\" + row.writeSection);
+                         expect(values.size() == 1 && values[0] == wide(row.writeName),
+                                "one value, named as first written");
+                     });
 }
 
 struct OpenRow
@@ -396,15 +391,15 @@ void japaneseNamesRoundTrip()
             expect(subkeyNames(path("Pupix2")) == std::vector<std::wstring>{row.wideSection},
                    "section named in UTF-16");
             expectEqual(
-                RegistrySettingsStore(path("Pupix2")).readInteger(row.section, row.value, 77),
-                4242, "read back");
+                RegistrySettingsStore(path("Pupix2")).readInteger(row.section, row.value, 77), 4242,
+                "read back");
 
             putRaw(path("Pupix2\\") + row.section, row.wideValue, REG_DWORD, {1, 0, 0, 0});
-            expectEqual(errorOf([&] {
-                            RegistrySettingsStore(path("Pupix2"))
-                                .readInteger(row.section, row.value, 0);
-                        }),
-                        "'" + row.value + "' のデータ型が不正です", "error names the value");
+            expectEqual(
+                errorOf([&] {
+                    RegistrySettingsStore(path("Pupix2")).readInteger(row.section, row.value, 0);
+                }),
+                "'" + row.value + "' のデータ型が不正です", "error names the value");
         });
 }
 
@@ -458,8 +453,8 @@ void errorTexts()
              "as expected"},
             // No registry call can be made to fail between the size and the data query on
             // demand; the text is checked as the store words it.
-            {"value data cannot be fetched", [] { return std::string(valueFetchError("瞳").what()); },
-             "'瞳' の取得に失敗しました"},
+            {"value data cannot be fetched",
+             [] { return std::string(valueFetchError("瞳").what()); }, "'瞳' の取得に失敗しました"},
         },
         [](const ErrorRow &row) { expectEqual(row.provoke(), row.expected, "error text"); });
 }
@@ -475,7 +470,6 @@ int main()
     openCreatesMissingKeys();
     japaneseNamesRoundTrip();
     errorTexts();
-    std::printf("%d rows run, %d passed, %d failed\n", g_rows, g_rows - g_failedRows,
-                g_failedRows);
+    std::printf("%d rows run, %d passed, %d failed\n", g_rows, g_rows - g_failedRows, g_failedRows);
     return g_failedRows == 0 ? 0 : 1;
 }
