@@ -10,7 +10,7 @@ build_packages=(g++ cmake ninja-build ccache qt6-base-dev qt6-base-dev-tools lib
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
                openbox trayer fonts-ipafont-mincho
-               desktop-file-utils dpkg-dev lintian tint2)
+               desktop-file-utils dpkg-dev lintian tint2 librsvg2-bin)
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)

@@ -97,6 +97,23 @@ class InstallTest(unittest.TestCase):
         self.assertIn("<svg", svg)
         self.assertEqual(svg.count("<ellipse"), 4, "two eyes, each with a pupil")
 
+    def test_scalable_icon_draws_the_same_picture_as_the_pngs(self):
+        theme = self.prefix / "share/icons/hicolor"
+        for side in (16, 48, 256):
+            with self.subTest(side=side):
+                rendered = self.tmp / ("svg-%d.png" % side)
+                subprocess.run(["rsvg-convert", "-w", str(side), "-h", str(side), "-o",
+                                str(rendered), str(theme / "scalable/apps/pupix2.svg")],
+                               check=True, timeout=30)
+                _, _, svg = png_pixels(rendered, PANEL_BACKGROUND)
+                _, _, png = png_pixels(theme / ("%dx%d/apps/pupix2.png" % (side, side)),
+                                       PANEL_BACKGROUND)
+                # Two renderers differ only in how they smooth the edges.
+                diffs = [max(abs(a - b) for a, b in zip(p, q)) for p, q in zip(svg, png)]
+                self.assertEqual(len(diffs), side * side)
+                self.assertLess(max(diffs), 80)
+                self.assertLess(sum(diffs) / len(diffs), 4)
+
     def test_desktop_entry_is_valid_and_names_what_was_installed(self):
         entry = self.prefix / "share/applications/pupix2.desktop"
         done = subprocess.run(["desktop-file-validate", str(entry)], capture_output=True,
