@@ -10,7 +10,11 @@ build_packages=(g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-de
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
                openbox trayer fonts-ipafont-mincho
-               dbus dbus-x11 kwin-x11 xfwm4 xfce4-panel xfconf)
+               dbus dbus-x11 kwin-x11 xfwm4 xfce4-panel xfconf
+               desktop-file-utils dpkg-dev lintian tint2 librsvg2-bin)
+# The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
+# where they cannot be had, that test step says so and the others still run.
+cross_test_packages=(g++-mingw-w64-x86-64-posix wine)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")
@@ -19,15 +23,29 @@ case "${1:-run}" in
     *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
-missing=()
-for package in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+updated=false
+
+# Installs the packages of "$@" that are missing.
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    if [ "$updated" = false ]; then
+        "${sudo[@]}" apt-get update -q
+        updated=true
+    fi
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q \
+        --no-install-recommends "${missing[@]}"
+}
+
+install_missing "${wanted[@]}"
+if [ "${1:-run}" = test ]; then
+    install_missing "${cross_test_packages[@]}" ||
+        echo "deps.sh: could not install ${cross_test_packages[*]}; the Windows store test will say so" >&2
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Pupix2 and runs every test: unit and end-to-end tests on the normal
-# build, then the unit tests again under the address and undefined-behaviour
-# sanitizers.
+# build, the Windows registry store cross-compiled and run under Wine, the
+# Debian package made, installed and removed, then the unit tests again under
+# the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,25 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default -j "$jobs"
 
+status=0
+scripts/test-windows-store.sh || status=$?
+case $status in
+    0) windows_store=passed ;;
+    77) windows_store="NOT TESTED (cross tools missing)" ;; # the step has said so
+    *) exit "$status" ;;
+esac
+
+status=0
+scripts/test-package.sh || status=$?
+case $status in
+    0) debian_package=passed ;;
+    77) debian_package="made and checked, NOT INSTALLED (see above)" ;;
+    *) exit "$status" ;;
+esac
+
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -j "$jobs"
+
+echo "Windows registry store: $windows_store"
+echo "Debian package: $debian_package"

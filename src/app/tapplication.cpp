@@ -6,6 +6,7 @@
 #include "windowset.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
 
@@ -18,8 +19,14 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(kTitle);
     setQuitOnLastWindowClosed(false);
     installQtJapanese(this);
-    // The help document is installed beside the program.
-    m_helpFile = QDir(applicationDirPath()).filePath(QStringLiteral("help/pupix.html"));
+    // Built, the help document sits beside the program; installed, in the data folder, found
+    // from the program's own place so that any install prefix works.
+    const QDir programFolder(applicationDirPath());
+    const QString besideProgram = programFolder.filePath(QStringLiteral("help/pupix.html"));
+    m_helpFile =
+        QFileInfo::exists(besideProgram)
+            ? besideProgram
+            : QDir::cleanPath(programFolder.filePath(QStringLiteral(PUPIX2_INSTALLED_HELP)));
 }
 
 TApplication::~TApplication() = default;

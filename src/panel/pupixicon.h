@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
+#include <QImage>
 
 // The program's icon: two upright white eyes touching side by side, the left
 // one a little larger, both looking right.
 QIcon pupixIcon();
+
+// The same picture as a side × side image, and as SVG text for the icon theme.
+QImage pupixIconImage(int side);
+QByteArray pupixIconSvg();
