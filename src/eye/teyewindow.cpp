@@ -156,4 +156,5 @@ void TEyeWindow::FormHide()
         store->writeInteger(m_traits.section, "width", width());
         store->writeInteger(m_traits.section, "height", height());
     }
+    store->close();
 }

@@ -344,6 +344,7 @@ void TMainForm::FormCloseQuery()
     {
         auto store = openSettingsStore(kKeyPath);
         savePanelSettings(*store, currentSettings());
+        store->close();
     }
     if (RightEye)
         RightEye->hide();

@@ -258,6 +258,7 @@ void TestFileSettingsStore::registryExportIsReadAndRewrittenAsUtf8()
     auto store = openSettingsStore("Kavrel\\Pupix2");
     QCOMPARE(store->readInteger("MainForm", "kurome", 0), 255);
     store->writeInteger("MainForm", "mabuta", 10);
+    store->close();
 
     QCOMPARE(fileBytes(m_file),
              exported.toUtf8()
@@ -330,8 +331,10 @@ void TestFileSettingsStore::failedWriteKeepsOldFile()
         }
         auto store = openSettingsStore("Kavrel\\Pupix2");
         const std::string read = std::to_string(store->readInteger("MainForm", "vis", -1));
-        return read + " " +
-               storeError([&] { store->writeBool(section.toStdString(), "vis", false); });
+        return read + " " + storeError([&] {
+                   store->writeBool(section.toStdString(), "vis", false);
+                   store->close();
+               });
     });
 
     QCOMPARE(result, "1 " + error);
@@ -348,11 +351,15 @@ void TestFileSettingsStore::unusableFolderStillOpens()
         if (!becomeUnprivileged())
             return "<setuid failed>";
         auto store = openSettingsStore("Kavrel\\Pupix2");
-        return std::to_string(store->readInteger("MainForm", "top", 146)) + " " +
-               storeError([&] { store->writeInteger("MainForm", "top", 1); });
+        const std::string read = std::to_string(store->readInteger("MainForm", "top", 146));
+        return read + " " + storeError([&] {
+                   store->writeInteger("MainForm", "top", 1);
+                   store->close();
+               }) +
+               " " + std::to_string(store->readInteger("MainForm", "top", 146));
     });
 
-    QCOMPARE(result, QByteArray("146 キー MainForm の作成に失敗しました"));
+    QCOMPARE(result, QByteArray("146 キー MainForm の作成に失敗しました 146"));
     QVERIFY(!QFile::exists(m_file));
 }
 
@@ -435,6 +442,7 @@ void TestFileSettingsStore::killedWriterLeavesLoadableFile()
 
         // The dead writer's lock is gone.
         store->writeInteger("MainForm", "count", -5);
+        store->close();
         QCOMPARE(openSettingsStore("Kavrel\\Pupix2")->readInteger("MainForm", "count", 0), -5);
     }
 }
