@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,8 +47,9 @@ inline QString storeFilePath(const QTemporaryDir &folder)
 }
 
 // Runs `body` in a forked child and returns what it returned; "<child died>" when it did not end
-// normally.
-inline QByteArray runInChild(const std::function<std::string()> &body)
+// normally, "<hang>" when it had not ended by the deadline (it is then killed).
+inline QByteArray runInChild(const std::function<std::string()> &body,
+                             std::chrono::milliseconds deadline = std::chrono::seconds(60))
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -70,9 +74,22 @@ inline QByteArray runInChild(const std::function<std::string()> &body)
     close(fds[1]);
     QByteArray result;
     char buffer[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        pollfd ready{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, int(left.count())) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            close(fds[0]);
+            return "<hang>";
+        }
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
         result.append(buffer, n);
+    }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
