@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Pupix2 and runs every test: unit and end-to-end tests on the normal
 # build, then the unit tests again under the address and undefined-behaviour
-# sanitizers.
+# sanitizers, then a short run of the settings file fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +15,6 @@ ctest --preset default -j "$jobs"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -j "$jobs"
+
+# A short run of the settings file fuzzer over its committed corpus.
+tests/fuzz/run.sh 20
