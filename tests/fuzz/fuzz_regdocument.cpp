@@ -31,7 +31,7 @@ ValueMap valueMap(const RegDocument &document)
     ValueMap values;
     for (const RegDocument::NamedValue &v : document.values()) {
         values[{lowered(v.keyPath), lowered(v.name)}] = {v.value.isText,
-                                                          v.value.isText ? v.value.text : ""};
+                                                         v.value.isText ? v.value.text : ""};
     }
     return values;
 }
