@@ -11,7 +11,8 @@ virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xs
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
                openbox trayer fonts-ipafont-mincho
                dbus dbus-x11 kwin-x11 xfwm4 xfce4-panel xfconf
-               desktop-file-utils dpkg-dev lintian tint2 librsvg2-bin)
+               desktop-file-utils dpkg-dev lintian tint2 librsvg2-bin
+               clang libfuzzer-14-dev)
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)

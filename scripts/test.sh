@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Pupix2 and runs every test: unit and end-to-end tests on the normal
 # build, the Windows registry store cross-compiled and run under Wine, the
-# Debian package made, installed and removed, then the unit tests again under
-# the address and undefined-behaviour sanitizers.
+# Debian package made, installed and removed, the unit tests again under the
+# address and undefined-behaviour sanitizers, then a short run of the settings
+# file fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +33,9 @@ esac
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -j "$jobs"
+
+# A short run of the settings file fuzzer over its committed corpus.
+tests/fuzz/run.sh 20
 
 echo "Windows registry store: $windows_store"
 echo "Debian package: $debian_package"

@@ -143,4 +143,5 @@ void TEyeWindow::FormHide()
 {
     auto store = openSettingsStore(kSettingsKeyPath);
     saveEyePlace(*store, m_traits.side, {x(), y(), width(), height()});
+    store->close();
 }

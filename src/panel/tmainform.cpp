@@ -408,6 +408,7 @@ void TMainForm::saveSettings()
 {
     auto store = openSettingsStore(kSettingsKeyPath);
     savePanelSettings(*store, currentSettings());
+    store->close();
 }
 
 void TMainForm::FormCloseQuery()

@@ -6,28 +6,25 @@
 #include "storeerrors.h"
 
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <pwd.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
+// A relative home would put the settings wherever the program happened to start.
 std::string homeFolder()
 {
-    if (const char *home = std::getenv("HOME"); home && *home)
+    if (const char *home = std::getenv("HOME"); home && *home == '/')
         return home;
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd *found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
         return found->pw_dir;
-    return ".";
+    return {};
 }
 
 std::string trimmedKeyPath(std::string path)
@@ -42,25 +39,35 @@ std::string trimmedKeyPath(std::string path)
 } // namespace
 
 FileSettingsStore::FileSettingsStore(std::string filePath, const std::string &keyPath)
-    : m_filePath(std::move(filePath)), m_keyPath("HKEY_CURRENT_USER")
+    : m_filePath(std::move(filePath)), m_keyPath("HKEY_CURRENT_USER"),
+      m_uncaughtAtOpen(std::uncaught_exceptions())
 {
     if (const std::string trimmed = trimmedKeyPath(keyPath); !trimmed.empty())
         m_keyPath += "\\" + trimmed;
-    createFolders(folderOf(m_filePath));
-
-    bool missing = false;
-    const std::optional<std::string> bytes = readWholeFile(m_filePath, missing);
-    std::optional<RegDocument> document;
-    if (bytes && !missing)
-        document = RegDocument::parse(*bytes);
-    if (document && document->hasKey(m_keyPath)) {
-        m_document = std::move(*document);
-        return;
+    try {
+        std::string bytes;
+        if (!m_filePath.empty() && readSettingsFile(m_filePath, bytes) == FileState::Read) {
+            if (auto document = RegDocument::parse(bytes))
+                m_document = std::move(*document);
+        }
+    } catch (const std::bad_alloc &) {
+        m_document = RegDocument();
     }
-    if (auto updated = updateFile([this](RegDocument &d) { return d.ensureKey(m_keyPath); }))
-        m_document = std::move(*updated);
-    else if (document)
-        m_document = std::move(*document);
+    if (!m_document.hasKey(m_keyPath)) {
+        m_document.ensureKey(m_keyPath);
+        m_keyMissing = true;
+    }
+}
+
+FileSettingsStore::~FileSettingsStore()
+{
+    if (std::uncaught_exceptions() > m_uncaughtAtOpen)
+        return; // the handler failed: nothing of it is saved
+    try {
+        close();
+    } catch (...) {
+        // A destructor cannot report; callers that must see the error call close() themselves.
+    }
 }
 
 std::string FileSettingsStore::defaultFilePath()
@@ -69,8 +76,10 @@ std::string FileSettingsStore::defaultFilePath()
     // Relative values of the variable are ignored, as the XDG rules ask.
     if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
         config = xdg;
+    else if (const std::string home = homeFolder(); !home.empty())
+        config = home + "/.config";
     else
-        config = homeFolder() + "/.config";
+        return {};
     return config + "/Kavrel/Pupix2.reg";
 }
 
@@ -87,16 +96,39 @@ int FileSettingsStore::readInteger(const std::string &section, const std::string
 
 void FileSettingsStore::writeInteger(const std::string &section, const std::string &name, int value)
 {
-    const std::string path = sectionPath(section);
-    bool sectionExisted = m_document.hasKey(path);
-    auto updated = updateFile([&](RegDocument &document) {
-        sectionExisted = document.hasKey(path);
-        document.setText(path, name, formatIntegerText(value));
-        return true;
-    });
-    if (!updated)
-        throw sectionExisted ? valueSetError(name) : sectionCreateError(section);
-    m_document = std::move(*updated);
+    Write write{sectionPath(section), section, name, formatIntegerText(value), false};
+    write.sectionExisted = m_document.hasKey(write.sectionPath);
+    if (m_writes.empty())
+        m_unsaved = m_document;
+    m_document.setText(write.sectionPath, write.name, write.text);
+    m_writes.push_back(std::move(write));
+}
+
+void FileSettingsStore::close()
+{
+    if (m_writes.empty() && !m_keyMissing)
+        return;
+    // Whatever happens, these writes are settled now: a failed close is not tried again.
+    const std::vector<Write> writes = std::move(m_writes);
+    m_writes.clear();
+    std::optional<bool> firstSectionOnFile;
+    bool saved = false;
+    try {
+        saved = commit(writes, firstSectionOnFile);
+    } catch (const std::bad_alloc &) {
+        saved = false;
+    }
+    m_keyMissing = false;
+    std::optional<RegDocument> unsaved = std::move(m_unsaved);
+    m_unsaved.reset();
+    if (saved || writes.empty())
+        return;
+    // Reads go on from what the file held, not from writes that never reached it.
+    if (unsaved)
+        m_document = std::move(*unsaved);
+    const Write &first = writes.front();
+    throw firstSectionOnFile.value_or(first.sectionExisted) ? valueSetError(first.name)
+                                                            : sectionCreateError(first.section);
 }
 
 std::string FileSettingsStore::sectionPath(const std::string &section) const
@@ -104,25 +136,47 @@ std::string FileSettingsStore::sectionPath(const std::string &section) const
     return section.empty() ? m_keyPath : m_keyPath + "\\" + section;
 }
 
-std::optional<RegDocument>
-FileSettingsStore::updateFile(const std::function<bool(RegDocument &)> &change) const
+bool FileSettingsStore::commit(const std::vector<Write> &writes,
+                               std::optional<bool> &firstSectionOnFile)
 {
+    if (m_filePath.empty())
+        return false;
+    // Nothing is written into a folder that someone else could have prepared.
+    const std::string folder = folderOf(m_filePath);
+    if (!createFolders(folder) || !isPrivateFolder(folder))
+        return false;
+    const std::string target = resolveLinkedFile(m_filePath);
+    if (folderOf(target) != folder && !isPrivateFolder(folderOf(target)))
+        return false;
+
     const FileLock lock(m_filePath + ".lock");
     if (!lock.isLocked())
-        return std::nullopt;
+        return false;
 
-    bool missing = false;
-    const std::optional<std::string> bytes = readWholeFile(m_filePath, missing);
-    if (!bytes)
-        return std::nullopt; // unreadable: never overwrite what we could not read
-    RegDocument document;
-    if (!missing) {
-        if (auto parsed = RegDocument::parse(*bytes))
-            document = std::move(*parsed);
-        else if (!moveFileAside(m_filePath))
-            return std::nullopt;
+    std::string bytes;
+    const FileState state = readSettingsFile(target, bytes);
+    if (state == FileState::Unreadable)
+        return false; // never overwrite what could not be read
+    std::optional<RegDocument> onFile;
+    if (state == FileState::Read)
+        onFile = RegDocument::parse(bytes);
+    const bool parsed = onFile.has_value();
+    if (!parsed && state != FileState::Missing && !moveFileAside(target))
+        return false;
+    RegDocument document = parsed ? std::move(*onFile) : RegDocument();
+
+    if (m_keyMissing)
+        document.ensureKey(m_keyPath);
+    for (const Write &write : writes) {
+        if (!firstSectionOnFile)
+            firstSectionOnFile = document.hasKey(write.sectionPath);
+        document.setText(write.sectionPath, write.name, write.text);
     }
-    if (change(document) && !replaceFileContent(m_filePath, document.serialize()))
-        return std::nullopt;
-    return document;
+    const std::string content = document.serialize();
+    // A file that already says all this is left alone: nothing to sync.
+    const bool unchanged = parsed && content == bytes;
+    if (!unchanged && !replaceFileContent(target, content))
+        return false;
+    m_document = std::move(document);
+    return true;
 }

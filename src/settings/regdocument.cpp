@@ -59,21 +59,18 @@ std::string decodeText(std::string_view bytes)
     return std::string(bytes);
 }
 
-std::vector<std::string> splitLines(std::string_view text)
+// The line starting at `pos`, without its end; `pos` moves past the line end (CRLF, LF or CR).
+std::string_view nextLine(std::string_view text, std::size_t &pos)
 {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    const std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+        const std::string_view line = text.substr(pos);
+        pos = text.size();
+        return line;
     }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    return line;
 }
 
 std::vector<std::string_view> splitPath(std::string_view path)
@@ -184,6 +181,7 @@ std::optional<RegDocument::Value> parseData(std::string_view data, bool utf16Tex
         auto text = parseQuoted(data, pos);
         if (!text || !trim(data.substr(pos)).empty())
             return std::nullopt;
+        text->resize(std::min(text->size(), text->find('\0')));
         return RegDocument::Value{true, std::move(*text)};
     }
     if (startsWith(data, "dword:")) {
@@ -220,35 +218,42 @@ std::optional<RegDocument::Value> parseData(std::string_view data, bool utf16Tex
 RegDocument::RegDocument()
 {
     Entry header;
-    header.lines.emplace_back(headerV5);
+    header.lines = std::string(headerV5) + "\n";
     m_entries.push_back(std::move(header));
 }
 
 std::optional<RegDocument> RegDocument::parse(std::string_view bytes)
 {
-    const std::vector<std::string> lines = splitLines(decodeText(bytes));
-    const auto first = std::find_if(lines.begin(), lines.end(),
-                                    [](const std::string &l) { return !trim(l).empty(); });
-    if (first == lines.end())
+    const std::string text = decodeText(bytes);
+    std::string_view header;
+    for (std::size_t pos = 0; pos < text.size() && header.empty();)
+        header = trim(nextLine(text, pos));
+    if (header.empty())
         return RegDocument();
-    const std::string_view header = trim(*first);
     if (header != headerV5 && header != headerV4)
         return std::nullopt;
 
     RegDocument document;
     document.m_entries.clear();
     const bool utf16Text = header == headerV5;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        document.m_entries.push_back(parseEntry(lines, i, utf16Text));
+    for (std::size_t pos = 0; pos < text.size();) {
+        Entry entry = parseEntry(text, pos, utf16Text);
+        // Runs of other lines share one entry, so that a file of blank lines stays small in memory.
+        if (entry.kind == Kind::Other && !document.m_entries.empty() &&
+            document.m_entries.back().kind == Kind::Other)
+            document.m_entries.back().lines += entry.lines;
+        else
+            document.m_entries.push_back(std::move(entry));
+    }
     return document;
 }
 
-RegDocument::Entry RegDocument::parseEntry(const std::vector<std::string> &lines,
-                                           std::size_t &index, bool utf16Text)
+RegDocument::Entry RegDocument::parseEntry(std::string_view text, std::size_t &pos, bool utf16Text)
 {
     Entry entry;
-    entry.lines.push_back(lines[index]);
-    const std::string_view line = trim(lines[index]);
+    const std::string_view raw = nextLine(text, pos);
+    entry.lines.append(raw).push_back('\n');
+    const std::string_view line = trim(raw);
 
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
         std::string_view path = trim(line.substr(1, line.size() - 2));
@@ -265,27 +270,33 @@ RegDocument::Entry RegDocument::parseEntry(const std::vector<std::string> &lines
         return entry;
     }
 
-    std::size_t pos = 0;
+    std::size_t at = 0;
     std::string name;
     if (startsWith(line, "@")) {
-        pos = 1;
-    } else if (auto quoted = parseQuoted(line, pos)) {
+        at = 1;
+    } else if (auto quoted = parseQuoted(line, at)) {
         name = std::move(*quoted);
     } else {
         return entry;
     }
-    const std::string_view afterName = trimLeft(line.substr(pos));
+    const std::string_view afterName = trimLeft(line.substr(at));
     if (!startsWith(afterName, "="))
         return entry;
-    std::string data(trimLeft(afterName.substr(1)));
+    std::string data(trimRight(trimLeft(afterName.substr(1))));
 
-    // Long hex values run on over lines ending in a backslash.
+    // Long hex values run on over lines ending in a backslash, as far as a blank line or a key
+    // header, which always end a value (a write appends exactly those after the last line).
     if (startsWith(data, "hex")) {
-        while (!data.empty() && trimRight(data).back() == '\\' && index + 1 < lines.size()) {
-            data.resize(trimRight(data).size() - 1);
-            ++index;
-            entry.lines.push_back(lines[index]);
-            data += trim(lines[index]);
+        while (!data.empty() && data.back() == '\\') {
+            data.pop_back();
+            std::size_t next = pos;
+            const std::string_view following = nextLine(text, next);
+            const std::string_view trimmed = trim(following);
+            if (pos >= text.size() || trimmed.empty() || trimmed.front() == '[')
+                break;
+            entry.lines.append(following).push_back('\n');
+            data += trimmed;
+            pos = next;
         }
     }
     if (auto value = parseData(data, utf16Text)) {
@@ -296,15 +307,20 @@ RegDocument::Entry RegDocument::parseEntry(const std::vector<std::string> &lines
     return entry;
 }
 
+std::string_view RegDocument::lastLine(const Entry &entry)
+{
+    std::string_view lines = entry.lines;
+    if (!lines.empty())
+        lines.remove_suffix(1);
+    const std::size_t start = lines.rfind('\n');
+    return start == std::string_view::npos ? lines : lines.substr(start + 1);
+}
+
 std::string RegDocument::serialize() const
 {
     std::string out;
-    for (const Entry &entry : m_entries) {
-        for (const std::string &line : entry.lines) {
-            out += line;
-            out += '\n';
-        }
-    }
+    for (const Entry &entry : m_entries)
+        out += entry.lines;
     return out;
 }
 
@@ -343,7 +359,7 @@ void RegDocument::setText(std::string_view keyPath, std::string_view name, std::
 
     if (const auto index = findValue(keyPath, name)) {
         Entry &entry = m_entries[*index];
-        entry.lines = {format(entry.name)};
+        entry.lines = format(entry.name) + "\n";
         entry.value = Value{true, std::string(text)};
         return;
     }
@@ -359,10 +375,39 @@ void RegDocument::setText(std::string_view keyPath, std::string_view name, std::
     }
     Entry entry;
     entry.kind = Kind::Value;
-    entry.lines = {format(name)};
+    entry.lines = format(name) + "\n";
     entry.name = name;
     entry.value = Value{true, std::string(text)};
+    // A line ending in a backslash would run on into the new one: a blank line ends it first.
+    const std::string_view before = trimRight(lastLine(m_entries[insertAt - 1]));
+    if (!before.empty() && before.back() == '\\') {
+        Entry blank;
+        blank.lines = "\n";
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(insertAt++),
+                         std::move(blank));
+    }
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+}
+
+std::vector<RegDocument::NamedValue> RegDocument::values() const
+{
+    std::vector<NamedValue> found;
+    const std::string *key = nullptr;
+    for (const Entry &entry : m_entries) {
+        if (entry.kind == Kind::Key) {
+            key = &entry.keyPath;
+        } else if (entry.kind == Kind::DeletedKey) {
+            key = nullptr;
+        } else if (entry.kind == Kind::Value && key) {
+            const auto same = std::find_if(found.begin(), found.end(), [&](const NamedValue &v) {
+                return sameName(v.keyPath, *key) && sameName(v.name, entry.name);
+            });
+            if (same != found.end())
+                found.erase(same);
+            found.push_back({*key, entry.name, entry.value});
+        }
+    }
+    return found;
 }
 
 std::optional<std::size_t> RegDocument::findValue(std::string_view keyPath,
@@ -393,15 +438,15 @@ std::optional<std::size_t> RegDocument::findLastBlock(std::string_view keyPath) 
 
 std::size_t RegDocument::appendBlock(std::string_view keyPath)
 {
-    if (!m_entries.empty() && !trim(m_entries.back().lines.back()).empty()) {
+    if (!m_entries.empty() && !trim(lastLine(m_entries.back())).empty()) {
         Entry blank;
-        blank.lines.emplace_back();
+        blank.lines = "\n";
         m_entries.push_back(std::move(blank));
     }
     Entry key;
     key.kind = Kind::Key;
     key.keyPath = spellKeyPath(keyPath);
-    key.lines = {"[" + key.keyPath + "]"};
+    key.lines = "[" + key.keyPath + "]\n";
     m_entries.push_back(std::move(key));
     return m_entries.size() - 1;
 }

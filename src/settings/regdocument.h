@@ -35,8 +35,18 @@ public:
     // The last definition of the value in the key's blocks; the value name "" is the default value.
     std::optional<Value> value(std::string_view keyPath, std::string_view name) const;
     // Replaces the value in place, whatever its kind, or adds it after the last value line of the
-    // key's last block (adding a block at the end when the key has none).
+    // key's last block (adding a block at the end when the key has none). Names and texts are
+    // single lines.
     void setText(std::string_view keyPath, std::string_view name, std::string_view text);
+
+    struct NamedValue
+    {
+        std::string keyPath;
+        std::string name;
+        Value value;
+    };
+    // Every value that value() can find, once each, in file order of its last definition.
+    std::vector<NamedValue> values() const;
 
 private:
     enum class Kind { Other, Key, DeletedKey, Value };
@@ -44,14 +54,14 @@ private:
     struct Entry
     {
         Kind kind = Kind::Other;
-        std::vector<std::string> lines; // as read, or as formatted by a write
-        std::string keyPath;            // Kind::Key
-        std::string name;               // Kind::Value, unescaped
-        Value value;                    // Kind::Value
+        std::string lines;   // each line followed by LF, as read or as formatted by a write
+        std::string keyPath; // Kind::Key
+        std::string name;    // Kind::Value, unescaped
+        Value value;         // Kind::Value
     };
 
-    static Entry parseEntry(const std::vector<std::string> &lines, std::size_t &index,
-                            bool utf16Text);
+    static Entry parseEntry(std::string_view text, std::size_t &pos, bool utf16Text);
+    static std::string_view lastLine(const Entry &entry);
     std::optional<std::size_t> findValue(std::string_view keyPath, std::string_view name) const;
     std::optional<std::size_t> findLastBlock(std::string_view keyPath) const;
     std::size_t appendBlock(std::string_view keyPath);

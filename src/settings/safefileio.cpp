@@ -3,18 +3,14 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
-
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool writeAll(int fd, std::string_view content)
 {
@@ -29,15 +25,13 @@ bool writeAll(int fd, std::string_view content)
     return true;
 }
 
-bool syncFolder(const std::string &folder)
+void syncFolder(const std::string &folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    // Some file systems cannot sync a folder at all; that is no failure of the write.
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+        return;
+    ::fsync(fd);
     ::close(fd);
-    return synced;
 }
 
 std::string timeStamp()
@@ -50,40 +44,120 @@ std::string timeStamp()
     return text;
 }
 
+// O_EXCL with O_CREAT never follows a link and never reuses a name; a taken name (a killed
+// writer's leftover, or anything planted there) gives way to a fresh one.
+int createTemporaryFile(const std::string &path, std::string &temporary)
+{
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), flags, 0600);
+    std::random_device random;
+    for (int attempt = 0; fd < 0 && errno == EEXIST && attempt < 100; ++attempt) {
+        temporary = path + ".tmp-" + std::to_string(random() % 1000000000u);
+        fd = ::open(temporary.c_str(), flags, 0600);
+    }
+    return fd;
+}
+
+std::vector<char> lookupBuffer()
+{
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    return std::vector<char>(size > 0 ? std::size_t(size) * 4 : 65536);
+}
+
+// The user private group scheme: a group named after the user, the user's primary group, with no
+// other members.
+bool isPrivateGroup(gid_t gid)
+{
+    std::vector<char> userBuffer = lookupBuffer();
+    passwd user{};
+    passwd *foundUser = nullptr;
+    if (getpwuid_r(geteuid(), &user, userBuffer.data(), userBuffer.size(), &foundUser) != 0 ||
+        !foundUser || user.pw_gid != gid)
+        return false;
+    std::vector<char> groupBuffer = lookupBuffer();
+    group entry{};
+    group *foundGroup = nullptr;
+    if (getgrgid_r(gid, &entry, groupBuffer.data(), groupBuffer.size(), &foundGroup) != 0 ||
+        !foundGroup || std::string_view(entry.gr_name) != user.pw_name)
+        return false;
+    for (char **member = entry.gr_mem; member && *member; ++member) {
+        if (std::string_view(*member) != user.pw_name)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-std::optional<std::string> readWholeFile(const std::string &path, bool &missing)
+FileState readSettingsFile(const std::string &path, std::string &content)
 {
-    missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        return missing ? std::optional<std::string>(std::string()) : std::nullopt;
+    content.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return FileState::Unreadable;
     }
-    std::string content;
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (info.st_size > static_cast<off_t>(maxSettingsFileSize)) {
+        ::close(fd);
+        return FileState::TooLarge;
+    }
+    // One byte more than the cap tells a file that grew while it was read.
+    content.resize(maxSettingsFileSize + 1);
+    std::size_t size = 0;
+    FileState state = FileState::Read;
+    while (size < content.size()) {
+        const ssize_t got = ::read(fd, content.data() + size, content.size() - size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
+            state = FileState::Unreadable;
+            break;
         }
         if (got == 0)
             break;
-        content.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    return content;
+    if (state == FileState::Read && size > maxSettingsFileSize)
+        state = FileState::TooLarge;
+    content.resize(state == FileState::Read ? size : 0);
+    content.shrink_to_fit();
+    return state;
+}
+
+std::string resolveLinkedFile(const std::string &path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::vector<char> target(std::max<std::size_t>(info.st_size, 255) + 2);
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || std::size_t(length) >= target.size())
+            return current;
+        const std::string link(target.data(), std::size_t(length));
+        current = link.front() == '/' ? link : folderOf(current) + "/" + link;
+    }
+    return current; // a loop of links: the writes below fail on it
+}
+
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool replaceFileContent(const std::string &path, std::string_view content)
 {
-    // Writers hold the lock, so one fixed name suffices; a stale one from a killed writer goes.
-    const std::string temporary = path + ".tmp";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    std::string temporary;
+    const int fd = createTemporaryFile(path, temporary);
     if (fd < 0)
         return false;
     bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
@@ -92,7 +166,9 @@ bool replaceFileContent(const std::string &path, std::string_view content)
         ::unlink(temporary.c_str());
         return false;
     }
-    return syncFolder(folderOf(path));
+    // The new content is in place; a folder that cannot be synced does not undo that.
+    syncFolder(folderOf(path));
+    return true;
 }
 
 bool moveFileAside(const std::string &path)
@@ -116,13 +192,25 @@ bool moveFileAside(const std::string &path)
     return false;
 }
 
-void createFolders(const std::string &folder)
+bool createFolders(const std::string &folder)
 {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
-        if (!prefix.empty())
-            ::mkdir(prefix.c_str(), 0700); // EEXIST and failures show up at the first write
+        // A new folder's name is only durable once its parent is synced.
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) == 0)
+            syncFolder(folderOf(prefix));
         if (slash == std::string::npos)
-            return;
+            break;
     }
+    struct stat info;
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isPrivateFolder(const std::string &folder)
+{
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+        (info.st_mode & S_IWOTH))
+        return false;
+    return !(info.st_mode & S_IWGRP) || isPrivateGroup(info.st_gid);
 }

@@ -13,7 +13,12 @@ public:
 
 // A key of the current user's settings tree, opened for one handler's reads and
 // writes. Sections are the keys directly below it; names compare without regard
-// to case. Destroying the object closes the key.
+// to case.
+//
+// Writes may be held back until close(), which then raises the error of the first
+// value or section that could not be saved. A store destroyed without close()
+// closes itself when its scope ends normally (an error is then lost) and drops its
+// held-back writes when an exception unwinds it.
 class SettingsStore
 {
 public:
@@ -25,6 +30,8 @@ public:
                             int defaultValue) = 0;
     // Creates the section when missing; replaces any earlier value of that name.
     virtual void writeInteger(const std::string &section, const std::string &name, int value) = 0;
+    // Makes every write so far durable, or raises StoreError and keeps none of them.
+    virtual void close() {}
 
     bool readBool(const std::string &section, const std::string &name, bool defaultValue)
     {

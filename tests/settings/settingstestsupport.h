@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>

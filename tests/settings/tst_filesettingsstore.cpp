@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -48,6 +50,55 @@ void makeFolderReadOnly(const QTemporaryDir &folder)
                                               QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
 }
 
+enum class Planted {
+    Nothing,
+    Fifo,
+    LockHeldByAnother,
+    LinkToDevZero,
+    OverSizeFile,
+    NulInValue,
+    LinkedFile,
+    FolderWritableByOthers,
+    FolderWritableByOwnGroup,
+    TmpFolder,
+    LockIsLink,
+    TmpIsLink,
+};
+
+bool isKind(const QString &path, mode_t kind)
+{
+    struct stat info;
+    return ::lstat(path.toLocal8Bit().constData(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+// A process that holds the lock file until the returned descriptor is closed.
+pid_t holdLock(const QString &lockPath, int &release)
+{
+    int ready[2], hold[2];
+    if (pipe(ready) != 0 || pipe(hold) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = ::open(lockPath.toLocal8Bit().constData(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0)
+            _exit(1);
+        char byte = 'x';
+        if (write(ready[1], &byte, 1) != 1)
+            _exit(1);
+        close(hold[1]);
+        while (read(hold[0], &byte, 1) > 0) {
+        }
+        _exit(0);
+    }
+    close(ready[1]);
+    close(hold[0]);
+    char byte;
+    const bool locked = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    release = hold[1];
+    return locked ? pid : -1;
+}
+
 bool becomeUnprivileged()
 {
     if (geteuid() != 0)
@@ -79,6 +130,12 @@ private slots:
     void unusableFolderStillOpens();
     void concurrentWritersLoseNothing();
     void killedWriterLeavesLoadableFile();
+    void specialFilesNeitherHangNorLose_data();
+    void specialFilesNeitherHangNorLose();
+    void sessionIsOneTransaction();
+    void sessionsMergeOnlyTheirOwnValues();
+    void homeMustBeAbsolute_data();
+    void homeMustBeAbsolute();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -258,6 +315,7 @@ void TestFileSettingsStore::registryExportIsReadAndRewrittenAsUtf8()
     auto store = openSettingsStore("Kavrel\\Pupix2");
     QCOMPARE(store->readInteger("MainForm", "kurome", 0), 255);
     store->writeInteger("MainForm", "mabuta", 10);
+    store->close();
 
     QCOMPARE(fileBytes(m_file),
              exported.toUtf8()
@@ -330,8 +388,10 @@ void TestFileSettingsStore::failedWriteKeepsOldFile()
         }
         auto store = openSettingsStore("Kavrel\\Pupix2");
         const std::string read = std::to_string(store->readInteger("MainForm", "vis", -1));
-        return read + " " +
-               storeError([&] { store->writeBool(section.toStdString(), "vis", false); });
+        return read + " " + storeError([&] {
+                   store->writeBool(section.toStdString(), "vis", false);
+                   store->close();
+               });
     });
 
     QCOMPARE(result, "1 " + error);
@@ -348,11 +408,15 @@ void TestFileSettingsStore::unusableFolderStillOpens()
         if (!becomeUnprivileged())
             return "<setuid failed>";
         auto store = openSettingsStore("Kavrel\\Pupix2");
-        return std::to_string(store->readInteger("MainForm", "top", 146)) + " " +
-               storeError([&] { store->writeInteger("MainForm", "top", 1); });
+        const std::string read = std::to_string(store->readInteger("MainForm", "top", 146));
+        return read + " " + storeError([&] {
+                   store->writeInteger("MainForm", "top", 1);
+                   store->close();
+               }) +
+               " " + std::to_string(store->readInteger("MainForm", "top", 146));
     });
 
-    QCOMPARE(result, QByteArray("146 キー MainForm の作成に失敗しました"));
+    QCOMPARE(result, QByteArray("146 キー MainForm の作成に失敗しました 146"));
     QVERIFY(!QFile::exists(m_file));
 }
 
@@ -435,8 +499,230 @@ void TestFileSettingsStore::killedWriterLeavesLoadableFile()
 
         // The dead writer's lock is gone.
         store->writeInteger("MainForm", "count", -5);
+        store->close();
         QCOMPARE(openSettingsStore("Kavrel\\Pupix2")->readInteger("MainForm", "count", 0), -5);
     }
+}
+
+void TestFileSettingsStore::specialFilesNeitherHangNorLose_data()
+{
+    QTest::addColumn<Planted>("planted");
+    QTest::addColumn<QByteArray>("result"); // the value read, then what the close raised
+    QTest::addColumn<bool>("saved");
+
+    const QByteArray noError = "<no error>";
+    const QByteArray setFailed = "'top' の設定に失敗しました";
+    const QByteArray createFailed = "キー MainForm の作成に失敗しました";
+    QTest::newRow("plain file") << Planted::Nothing << "5 " + noError << true;
+    QTest::newRow("FIFO") << Planted::Fifo << "146 " + createFailed << false;
+    QTest::newRow("lock held by another process")
+        << Planted::LockHeldByAnother << "5 " + setFailed << false;
+    QTest::newRow("link to /dev/zero") << Planted::LinkToDevZero << "146 " + createFailed << false;
+    QTest::newRow("over-size file, set aside") << Planted::OverSizeFile << "146 " + noError << true;
+    QTest::newRow("NUL inside the value") << Planted::NulInValue << "5 " + noError << true;
+    QTest::newRow("linked file, saved at its target")
+        << Planted::LinkedFile << "5 " + noError << true;
+    QTest::newRow("folder writable by others")
+        << Planted::FolderWritableByOthers << "5 " + setFailed << false;
+    QTest::newRow("folder writable by the user's own group")
+        << Planted::FolderWritableByOwnGroup << "5 " + noError << true;
+    QTest::newRow("folder planted as temporary file")
+        << Planted::TmpFolder << "5 " + noError << true;
+    QTest::newRow("lock file is a link") << Planted::LockIsLink << "5 " + setFailed << false;
+    QTest::newRow("temporary file is a link") << Planted::TmpIsLink << "5 " + noError << true;
+}
+
+void TestFileSettingsStore::specialFilesNeitherHangNorLose()
+{
+    QFETCH(Planted, planted);
+    QFETCH(QByteArray, result);
+    QFETCH(bool, saved);
+
+    const QString folder = QFileInfo(m_file).absolutePath();
+    const QString foreign = m_folder->path() + "/foreign/victim";
+    QVERIFY(QDir().mkpath(QFileInfo(foreign).absolutePath()));
+    const QByteArray original =
+        header + "[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\MainForm]\n" +
+        (planted == Planted::NulInValue ? QByteArray("\"top\"=\"5\0\"\n", 10)
+                                        : QByteArray("\"top\"=\"5\"\n"));
+    QString target = m_file; // where the settings really live
+    QVERIFY(putFileBytes(m_file, original));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    pid_t holder = -1;
+    int release = -1;
+    const QByteArray path = QFile::encodeName(m_file);
+    switch (planted) {
+    case Planted::Fifo:
+        QVERIFY(QFile::remove(m_file) && mkfifo(path.constData(), 0600) == 0);
+        break;
+    case Planted::LockHeldByAnother:
+        holder = holdLock(m_file + ".lock", release);
+        QVERIFY(holder > 0);
+        break;
+    case Planted::LinkToDevZero:
+        QVERIFY(QFile::remove(m_file) && symlink("/dev/zero", path.constData()) == 0);
+        break;
+    case Planted::OverSizeFile:
+        QVERIFY(putFileBytes(m_file, QByteArray(3 * 1024 * 1024, '\n')));
+        break;
+    case Planted::LinkedFile:
+        target = m_folder->path() + "/dotfiles/Pupix2.reg";
+        QVERIFY(putFileBytes(target, original));
+        QVERIFY(QFile::setPermissions(QFileInfo(target).absolutePath(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::remove(m_file) && symlink("../dotfiles/Pupix2.reg", path.constData()) == 0);
+        break;
+    case Planted::FolderWritableByOthers:
+        QVERIFY(chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        break;
+    case Planted::FolderWritableByOwnGroup:
+        QVERIFY(chmod(QFile::encodeName(folder).constData(), 0770) == 0);
+        break;
+    case Planted::TmpFolder:
+        QVERIFY(QDir().mkdir(m_file + ".tmp"));
+        break;
+    case Planted::LockIsLink:
+        QVERIFY(symlink(QFile::encodeName(foreign).constData(), (path + ".lock").constData()) == 0);
+        break;
+    case Planted::TmpIsLink:
+        QVERIFY(symlink(QFile::encodeName(foreign).constData(), (path + ".tmp").constData()) == 0);
+        break;
+    case Planted::Nothing:
+    case Planted::NulInValue:
+        break;
+    }
+    const bool special = planted == Planted::Fifo || planted == Planted::LinkToDevZero;
+    const QByteArray before = special ? QByteArray() : fileBytes(target);
+
+    const QByteArray got = runInChild(
+        [] {
+            auto store = openSettingsStore("Kavrel\\Pupix2");
+            const std::string read = std::to_string(store->readInteger("MainForm", "top", 146));
+            return read + " " + storeError([&] {
+                       store->writeInteger("MainForm", "top", 7);
+                       store->close();
+                   });
+        },
+        std::chrono::seconds(15));
+    if (holder > 0) {
+        close(release);
+        waitpid(holder, nullptr, 0);
+    }
+    QCOMPARE(got, result);
+
+    // Saved where the settings live, or left exactly as they were.
+    if (saved) {
+        const auto document = RegDocument::parse(fileBytes(target).toStdString());
+        QVERIFY(document);
+        QCOMPARE(document->value("HKEY_CURRENT_USER\\Kavrel\\Pupix2\\MainForm", "top")->text,
+                 std::string("7"));
+    } else if (!special) {
+        QCOMPARE(fileBytes(target), before);
+    }
+    if (planted == Planted::Fifo)
+        QVERIFY(isKind(m_file, S_IFIFO));
+    if (planted == Planted::LinkToDevZero || planted == Planted::LinkedFile)
+        QVERIFY(isKind(m_file, S_IFLNK));
+    if (planted == Planted::TmpFolder)
+        QVERIFY(isKind(m_file + ".tmp", S_IFDIR));
+    QVERIFY(!QFile::exists(foreign));
+
+    // Nothing else appeared: no stray temporary file; only an over-size file is set aside, whole.
+    QStringList expected = {"Pupix2.reg"};
+    if (planted == Planted::TmpFolder || planted == Planted::TmpIsLink)
+        expected << "Pupix2.reg.tmp";
+    const QStringList aside = setAsideFiles(folder);
+    if (planted == Planted::OverSizeFile) {
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(folder + "/" + aside.first()).size(), qint64(3 * 1024 * 1024));
+        expected << aside;
+    }
+    QStringList present =
+        QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    present.removeAll("Pupix2.reg.lock"); // made by the first writer, planted as a link, or neither
+    expected.sort();
+    present.sort();
+    QCOMPARE(present, expected);
+}
+
+void TestFileSettingsStore::sessionIsOneTransaction()
+{
+    {
+        auto store = openSettingsStore("Kavrel\\Pupix2");
+        store->writeInteger("MainForm", "top", 1);
+    }
+    const QByteArray before = fileBytes(m_file);
+    struct stat replaced;
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &replaced), 0);
+
+    auto store = openSettingsStore("Kavrel\\Pupix2");
+    store->writeInteger("MainForm", "top", 2);
+    store->writeInteger("LeftEye", "top", 3);
+    // Nothing reaches the file before the close; the session reads its own writes.
+    QCOMPARE(fileBytes(m_file), before);
+    QCOMPARE(store->readInteger("LeftEye", "top", -1), 3);
+    QCOMPARE(openSettingsStore("Kavrel\\Pupix2")->readInteger("MainForm", "top", -1), 1);
+    store->close();
+
+    auto reopened = openSettingsStore("Kavrel\\Pupix2");
+    QCOMPARE(reopened->readInteger("MainForm", "top", -1), 2);
+    QCOMPARE(reopened->readInteger("LeftEye", "top", -1), 3);
+    // One replacement of the file for the whole session, and no file left beside it.
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &after), 0);
+    QVERIFY(after.st_ino != replaced.st_ino);
+    QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList(QDir::Files),
+             QStringList({"Pupix2.reg", "Pupix2.reg.lock"}));
+
+    // A session unwound by an exception saves nothing.
+    try {
+        auto failing = openSettingsStore("Kavrel\\Pupix2");
+        failing->writeInteger("MainForm", "top", 4);
+        throw std::runtime_error("handler failed");
+    } catch (const std::runtime_error &) {
+    }
+    QCOMPARE(openSettingsStore("Kavrel\\Pupix2")->readInteger("MainForm", "top", -1), 2);
+}
+
+void TestFileSettingsStore::sessionsMergeOnlyTheirOwnValues()
+{
+    openSettingsStore("Kavrel\\Pupix2")->writeInteger("MainForm", "shared", 1);
+    auto first = openSettingsStore("Kavrel\\Pupix2");
+    auto second = openSettingsStore("kavrel\\pupix2");
+    first->writeInteger("MainForm", "a", 1);
+    first->writeInteger("MainForm", "shared", 2);
+    second->writeInteger("LeftEye", "b", 3);
+    first->close();
+    second->close();
+
+    auto store = openSettingsStore("Kavrel\\Pupix2");
+    QCOMPARE(store->readInteger("MainForm", "a", -1), 1);
+    QCOMPARE(store->readInteger("MainForm", "shared", -1), 2);
+    QCOMPARE(store->readInteger("LeftEye", "b", -1), 3);
+}
+
+void TestFileSettingsStore::homeMustBeAbsolute_data()
+{
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QByteArray>("xdg");
+
+    QTest::newRow("relative home, no XDG_CONFIG_HOME") << QByteArray("rel/home") << QByteArray();
+    QTest::newRow("relative home, relative XDG_CONFIG_HOME")
+        << QByteArray("rel/home") << QByteArray("rel/config");
+    QTest::newRow("empty home") << QByteArray("") << QByteArray();
+}
+
+void TestFileSettingsStore::homeMustBeAbsolute()
+{
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, xdg);
+    setenv("HOME", home.constData(), 1);
+    setenv("XDG_CONFIG_HOME", xdg.constData(), 1);
+
+    // Only the path is looked at: the home it falls back to is a real user's.
+    const std::string path = FileSettingsStore::defaultFilePath();
+    QVERIFY2(path.empty() || path.front() == '/', path.c_str());
 }
 
 QTEST_APPLESS_MAIN(TestFileSettingsStore)

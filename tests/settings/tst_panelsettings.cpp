@@ -187,6 +187,7 @@ void TestPanelSettings::saveWritesAllValuesInOrder()
                              "\"top\"=\"3\"\n"));
     FileSettingsStore store(m_file, "Kavrel\\Pupix2");
     savePanelSettings(store, allValuesLoaded());
+    store.close();
 
     const QByteArray savedOrder = "\"vis\"=\"0\"\n"
                                   "\"shirome\"=\"1\"\n"

@@ -1,5 +1,6 @@
 #include "regdocument.h"
 
+#include <QMap>
 #include <QTest>
 
 namespace {
@@ -29,6 +30,17 @@ QByteArray utf16LittleEndianWithBom(const QString &text)
     return bytes;
 }
 
+// Every value the document defines, by key and name in lower case.
+QMap<QByteArray, QByteArray> valueMap(const RegDocument &document)
+{
+    QMap<QByteArray, QByteArray> values;
+    for (const RegDocument::NamedValue &v : document.values()) {
+        const QByteArray id = QByteArray::fromStdString(v.keyPath + "|" + v.name).toLower();
+        values[id] = v.value.isText ? "text:" + QByteArray::fromStdString(v.value.text) : "other";
+    }
+    return values;
+}
+
 } // namespace
 
 class TestRegDocument : public QObject
@@ -44,6 +56,8 @@ private slots:
     void decodesUtf16WithCrLf();
     void writesValues_data();
     void writesValues();
+    void writesAfterAnyEndingKeepOtherValues_data();
+    void writesAfterAnyEndingKeepOtherValues();
     void keyExistsThroughDescendant();
     void newDocumentGetsHeaderAndKeyBlock();
 };
@@ -102,6 +116,14 @@ void TestRegDocument::readsValues_data()
     QTest::newRow("hex(2) non-ascii text")
         << QByteArray("\"v\"=hex(2):42,30,00,00") << QByteArray("v") << "text"
         << QByteArray("\xE3\x81\x82");
+    QTest::newRow("string up to first NUL")
+        << QByteArray("\"vis\"=\"0\0\"", 10) << QByteArray("vis") << "text" << QByteArray("0");
+    QTest::newRow("hex(2) continuation ends at blank line")
+        << QByteArray("\"v\"=hex(2):31,00,\\\n\n\"w\"=\"2\"") << QByteArray("v") << "text"
+        << QByteArray("1");
+    QTest::newRow("value after continuation ended by blank line")
+        << QByteArray("\"v\"=hex(2):31,00,\\\n\n\"w\"=\"2\"") << QByteArray("w") << "text"
+        << QByteArray("2");
     QTest::newRow("dword") << QByteArray("\"vis\"=dword:00000001") << QByteArray("vis")
                            << "not text" << QByteArray();
     QTest::newRow("binary") << QByteArray("\"v\"=hex:01,02") << QByteArray("v") << "not text"
@@ -228,6 +250,67 @@ void TestRegDocument::writesValues()
     const auto reread = parsed(after).value(key.toStdString(), name.toStdString());
     QVERIFY(reread && reread->isText);
     QCOMPARE(reread->text, std::string("9"));
+}
+
+void TestRegDocument::writesAfterAnyEndingKeepOtherValues_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("name");
+
+    const QByteArray start = "Windows Registry Editor Version 5.00\n\n"
+                             "[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\MainForm]\n"
+                             "\"top\"=\"146\"\n\"left\"=\"392\"\n";
+    const struct
+    {
+        const char *name;
+        QByteArray ending;
+    } endings[] = {
+        {"hex: and a backslash", "\"x\"=hex:\\"},
+        {"hex: and two backslashes", "\"x\"=hex:\\\\"},
+        {"text as bytes continued", "\"vis\"=hex(1):30,00,\\"},
+        {"text as bytes continued, line end", "\"vis\"=hex(1):30,00,\\\n"},
+        {"continued with CR line ends", "\"vis\"=hex(1):30,00,\\\r"},
+        {"header right after a continuation",
+         "\"vis\"=hex(1):30,00,\\\n[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\RightEye]\n\"top\"=\"5\""},
+        {"blank line right after a continuation", "\"vis\"=hex(1):30,00,\\\n\n\"top\"=\"6\"\n"},
+        {"unknown line ending in a backslash", "\"x\"=hex:zz,\\\n"},
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray key;
+        QByteArray name_;
+    } writes[] = {
+        {"existing value", "HKEY_CURRENT_USER\\Kavrel\\Pupix2\\Mainform", "top"},
+        {"new value, existing section", "HKEY_CURRENT_USER\\Kavrel\\Pupix2\\MainForm", "width"},
+        {"new section", "HKEY_CURRENT_USER\\kavrel\\Pupix2\\LeftEye", "top"},
+        {"section after the continuation", "HKEY_CURRENT_USER\\Kavrel\\Pupix2\\RightEye", "left"},
+    };
+    for (const auto &ending : endings) {
+        for (const auto &write : writes) {
+            QTest::addRow("%s; %s", ending.name, write.name)
+                << start + ending.ending << write.key << write.name_;
+        }
+    }
+}
+
+void TestRegDocument::writesAfterAnyEndingKeepOtherValues()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, name);
+
+    RegDocument document = parsed(before);
+    QMap<QByteArray, QByteArray> expected = valueMap(document);
+    document.setText(key.toStdString(), name.toStdString(), "9");
+    // Case differences of the key are the document's business: look the entry up as it finds it.
+    QString id = QString::fromLatin1(key + "|" + name).toLower();
+    expected[id.toLatin1()] = "text:9";
+
+    const RegDocument reread = parsed(serialized(document));
+    QCOMPARE(valueMap(reread), expected);
+    QCOMPARE(reread.value(key.toStdString(), name.toStdString())->text, std::string("9"));
 }
 
 void TestRegDocument::keyExistsThroughDescendant()

@@ -1,9 +1,11 @@
 #include "childprocess.h"
 
+#include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-QByteArray runInChild(const std::function<std::string()> &body)
+QByteArray runInChild(const std::function<std::string()> &body, std::chrono::milliseconds deadline)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -28,9 +30,22 @@ QByteArray runInChild(const std::function<std::string()> &body)
     close(fds[1]);
     QByteArray result;
     char buffer[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        pollfd ready{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, int(left.count())) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            close(fds[0]);
+            return "<hang>";
+        }
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
         result.append(buffer, n);
+    }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
