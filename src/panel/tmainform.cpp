@@ -1,6 +1,7 @@
 #include "tmainform.h"
 
 #include "eyelid.h"
+#include "launcher.h"
 #include "panelsettings.h"
 #include "pupil.h"
 #include "pupixicon.h"
@@ -242,12 +243,22 @@ void TMainForm::createMenus()
     N2 = PopupMenu1->addAction(QStringLiteral("目を開く"));
     N2->setEnabled(false);
     O1 = PopupMenu1->addMenu(QStringLiteral("おまけ(&O)"));
+    F1 = O1->addAction(QStringLiteral("フォントビューワ(&F)"));
+    C1 = O1->addAction(QStringLiteral("電卓(&C)"));
+    M1 = O1->addAction(QStringLiteral("メモ帳(&M)"));
+    D1 = O1->addAction(QStringLiteral("カレンダー(&D)"));
+    Explore1 = O1->addAction(QStringLiteral("エクスプローラ(&E)"));
     owari = PopupMenu1->addAction(QStringLiteral("終了 ( &X )"));
     connect(help1, &QAction::triggered, this, &TMainForm::help1Click);
     connect(cont, &QAction::triggered, this, &TMainForm::contClick);
     connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
     connect(N2, &QAction::triggered, this, &TMainForm::N2Click);
     connect(owari, &QAction::triggered, this, &TMainForm::owariClick);
+    connect(F1, &QAction::triggered, this, &TMainForm::F1Click);
+    connect(C1, &QAction::triggered, this, &TMainForm::C1Click);
+    connect(M1, &QAction::triggered, this, &TMainForm::M1Click);
+    connect(D1, &QAction::triggered, this, &TMainForm::D1Click);
+    connect(Explore1, &QAction::triggered, this, &TMainForm::Explore1Click);
 }
 
 void TMainForm::createTrayIcon()
@@ -694,4 +705,45 @@ void TMainForm::LMDTrayIcon1Click()
 {
     show();
     FVis = true;
+}
+
+// ---- Extras
+
+namespace {
+// Shows the one window made at start-up, or brings it to the front when it is
+// already shown; a minimised window comes back as it was.
+void showAndRaise(QWidget *window)
+{
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void TMainForm::F1Click()
+{
+    showAndRaise(m_fontViewer);
+}
+
+void TMainForm::C1Click()
+{
+    launch(LaunchTarget::Calculator);
+}
+
+void TMainForm::M1Click()
+{
+    launch(LaunchTarget::TextEditor);
+}
+
+void TMainForm::D1Click()
+{
+    showAndRaise(m_calendar);
+}
+
+void TMainForm::Explore1Click()
+{
+    launch(LaunchTarget::FileManager);
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <random>
 
@@ -108,6 +109,11 @@ public:
     QAction *N1 = nullptr;
     QAction *N2 = nullptr;
     QMenu *O1 = nullptr;
+    QAction *F1 = nullptr;
+    QAction *C1 = nullptr;
+    QAction *M1 = nullptr;
+    QAction *D1 = nullptr;
+    QAction *Explore1 = nullptr;
     QAction *owari = nullptr;
     QSystemTrayIcon *LMDTrayIcon1 = nullptr;
 
@@ -142,9 +148,17 @@ public:
     void owariClick();
     void CloseC1Click();
     void LMDTrayIcon1Click();
+    void F1Click();
+    void C1Click();
+    void M1Click();
+    void D1Click();
+    void Explore1Click();
 
     // Where the help document lies; set once at start-up.
     void setHelpFile(const QString &path) { m_helpFile = path; }
+    // The windows the extras menu shows; set once at start-up, none until then.
+    void setFontViewerWindow(QWidget *window) { m_fontViewer = window; }
+    void setCalendarWindow(QWidget *window) { m_calendar = window; }
 
 signals:
     // The close query passed: the program is to end.
@@ -173,6 +187,8 @@ private:
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;
     THelpForm *m_helpForm = nullptr;
+    QPointer<QWidget> m_fontViewer;
+    QPointer<QWidget> m_calendar;
 };
 
 extern TMainForm *MainForm;
