@@ -162,27 +162,37 @@ class ExtrasTest(unittest.TestCase):
                 ("RightEye", "text editor", "mouse"),
                 ("LeftEye", "file manager", "keys"),
                 ("tray icon", "calculator", "mouse"),
-                ("tray icon", "calendar", "mouse"),
-                ("RightEye", "calendar", "keys"),
+                ("tray icon", "calendar after closing it", "mouse"),
+                ("RightEye", "calendar while it is open", "keys"),
                 ("tray icon", "text editor", "keys"),
                 ("tray icon", "file manager", "mouse"),
             ]
             expected = []
             calendar = None
-            for opener, extra, how in rows:
-                with self.subTest(opener=opener, extra=extra, how=how):
+            for opener, row, how in rows:
+                extra = "calendar" if row.startswith("calendar") else row
+                with self.subTest(opener=opener, extra=row, how=how):
                     if opener == "tray icon" and s.is_viewable(panel):
                         hide_panel(s, panel, "Return")
                     at = {"control panel": at_panel, "LeftEye": lambda: at_window(left),
                           "RightEye": lambda: at_window(right),
                           "tray icon": lambda: at_window(wait_tray_icon(s))}[opener]()
-                    if extra == "calendar" and calendar is not None \
-                            and s.is_viewable(calendar):
+                    if row.endswith("after closing it"):
                         close_with_keys(s, calendar)
                     choose_extra(s, at, extra, how)
-                    if extra == "calendar":
+                    if extra == "calendar" and calendar is None:
                         calendar = s.wait_window(CALENDAR_TITLE)
-                        self.assertEqual(len(s.find_windows(CALENDAR_TITLE)), 1)
+                        # Out of the way of the eyes and the panel.
+                        s._x(["xdotool", "windowmove", str(calendar), "800", "500"])
+                        wait_until(lambda: s.window_geometry(calendar)[0] > 700, SHORT,
+                                   "the calendar to move aside")
+                        place = s.window_geometry(calendar)[:2]
+                    elif extra == "calendar":
+                        # One window, where it was left (closing it may have
+                        # let the toolkit give it a new X window).
+                        calendar = s.wait_window(CALENDAR_TITLE)
+                        self.assertEqual(s.find_windows(CALENDAR_TITLE), [calendar])
+                        self.assertEqual(s.window_geometry(calendar)[:2], place)
                     else:
                         program = RECORDERS[extra]
                         expected.append("%s %s" % (program, "1:" + str(s.tmp / "home")
