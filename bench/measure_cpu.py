@@ -26,7 +26,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 import xwire                                        # noqa: E402
 from harness import PANEL_TITLE, SCREEN, Session    # noqa: E402
 from test_extras import CALENDAR_TITLE, choose_extra  # noqa: E402
-from test_panel import PUPIL_SIZE_LABEL, centre, client_origin  # noqa: E402
+from test_panel import PUPIL_SIZE_LABEL, client_origin  # noqa: E402
+from test_panel import centre as rect_centre  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 MOVE_INTERVAL = 0.05
@@ -120,12 +121,19 @@ def main():
 
         panel = s.wait_window(PANEL_TITLE)
         ox, oy = client_origin(s, panel)
-        cx, cy = centre(PUPIL_SIZE_LABEL)
+        cx, cy = rect_centre(PUPIL_SIZE_LABEL)
         choose_extra(s, (ox + cx, oy + cy), "calendar", "keys")
-        s.wait_window(CALENDAR_TITLE)
+        calendar = s.wait_window(CALENDAR_TITLE)
         s.move_pointer(SCREEN[0] // 2, SCREEN[1] // 2)
         time.sleep(SETTLE_SECONDS)
         rows.append(("pointer still, calendar shown",) + measure(pid, args.seconds))
+
+        if args.window_manager:
+            # Closed by the user: back to the hidden calendar's single timer.
+            s.key("alt+F4", window=calendar)
+            s.wait_window_gone(calendar)
+            time.sleep(SETTLE_SECONDS)
+            rows.append(("pointer still, calendar closed again",) + measure(pid, args.seconds))
 
         peak, current = memory_kib(pid)
         version = s.binary
