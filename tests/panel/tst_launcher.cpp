@@ -35,7 +35,8 @@ void makeFiles(const QString &root, const QStringList &entries)
     }
 }
 
-// A PATH value of folders below root; "%cwd" stands for a relative folder.
+// A PATH value of folders below root; empty entries and those starting with
+// "rel" are kept as they are, relative to the current folder.
 QString pathOf(const QString &root, const QStringList &folders)
 {
     QStringList parts;
