@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int kTickMsecs = 250;
-// The hour timer is coarse; a late wake-up is caught by re-reading the time.
+// Woken just past the hour; an early wake-up only re-arms for the rest.
 constexpr int kHourSlackMsecs = 50;
 const QColor kSilver(192, 192, 192);
 } // namespace
@@ -25,7 +25,8 @@ TDrumClock::TDrumClock(QWidget *parent)
     m_hourTimer = new QTimer(this);
     m_hourTimer->setObjectName(QStringLiteral("hourTimer"));
     m_hourTimer->setSingleShot(true);
-    m_hourTimer->setTimerType(Qt::CoarseTimer);
+    // A coarse timer may be off by 5 %, minutes on an hour; this one wakes once an hour.
+    m_hourTimer->setTimerType(Qt::PreciseTimer);
     connect(m_hourTimer, &QTimer::timeout, this, &TDrumClock::readTime);
 
     QFont face(QStringLiteral("ＭＳ Ｐゴシック"));
