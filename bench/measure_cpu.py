@@ -5,9 +5,11 @@ Starts the program with an empty settings store (the end-to-end harness gives
 it its own display, HOME and settings folder), lets it settle, then measures
 the CPU time the program itself uses (user + system, from /proc/<pid>/stat)
 over a stretch with the pointer still and a stretch with the pointer moving
-every 50 ms.  The pointer is warped from this process over its own X
-connection, so the mover's cost is not the program's.  Prints a table;
-never fails on slowness.
+every 50 ms, with the calendar hidden; then shows the calendar through
+the extras menu and measures a still stretch again, so the difference is
+what its running clock costs.  The pointer is warped from this process over
+its own X connection, so the mover's cost is not the program's.  Prints a
+table; never fails on slowness.
 
     python3 bench/measure_cpu.py [--seconds N] [--binary PATH] [--window-manager]
 """
@@ -23,6 +25,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 
 import xwire                                        # noqa: E402
 from harness import PANEL_TITLE, SCREEN, Session    # noqa: E402
+from test_extras import CALENDAR_TITLE, choose_extra  # noqa: E402
+from test_panel import PUPIL_SIZE_LABEL, client_origin  # noqa: E402
+from test_panel import centre as rect_centre  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 MOVE_INTERVAL = 0.05
@@ -39,6 +44,19 @@ def cpu_seconds(pid):
     return (utime + stime) / CLOCK_TICKS
 
 
+def wakeups(pid):
+    """Context switches of all the program's threads so far: each time one of
+    them slept and was woken (a timer, an event) or was put aside."""
+    total = 0
+    for tid in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/status" % (pid, tid)) as f:
+            for line in f:
+                name, _, rest = line.partition(":")
+                if name in ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"):
+                    total += int(rest)
+    return total
+
+
 def memory_kib(pid):
     """(peak resident set, current resident set) in KiB."""
     values = {}
@@ -51,9 +69,9 @@ def memory_kib(pid):
 
 
 def measure(pid, seconds, step=None):
-    """(wall seconds, CPU seconds) of the program over `seconds`; step(i), if
-    given, runs every MOVE_INTERVAL on a fixed schedule."""
-    start_cpu, start = cpu_seconds(pid), time.monotonic()
+    """(wall seconds, CPU seconds, wake-ups) of the program over `seconds`;
+    step(i), if given, runs every MOVE_INTERVAL on a fixed schedule."""
+    start_cpu, start_wakeups, start = cpu_seconds(pid), wakeups(pid), time.monotonic()
     end = start + seconds
     i = 0
     while True:
@@ -66,7 +84,8 @@ def measure(pid, seconds, step=None):
         step(i)
         i += 1
         time.sleep(max(0.0, min(start + i * MOVE_INTERVAL, end) - time.monotonic()))
-    return time.monotonic() - start, cpu_seconds(pid) - start_cpu
+    return (time.monotonic() - start, cpu_seconds(pid) - start_cpu,
+            wakeups(pid) - start_wakeups)
 
 
 def main():
@@ -87,7 +106,7 @@ def main():
         centre = (lx + lw, ly + lh // 2)
         s.move_pointer(SCREEN[0] // 2, SCREEN[1] // 2)
 
-        rows = [("pointer still",) + measure(pid, args.seconds)]
+        rows = [("pointer still, calendar hidden",) + measure(pid, args.seconds)]
 
         with xwire.Connection(s.display) as conn:
             radius = 200
@@ -97,8 +116,24 @@ def main():
                 angle = i * 0.37
                 conn.warp_pointer(int(centre[0] + radius * math.cos(angle)),
                                   max(0, int(centre[1] + radius * math.sin(angle))))
-            rows.append(("pointer moving every %d ms" % (MOVE_INTERVAL * 1000),)
+            rows.append(("pointer moving every %d ms, calendar hidden" % (MOVE_INTERVAL * 1000),)
                         + measure(pid, args.seconds, warp))
+
+        panel = s.wait_window(PANEL_TITLE)
+        ox, oy = client_origin(s, panel)
+        cx, cy = rect_centre(PUPIL_SIZE_LABEL)
+        choose_extra(s, (ox + cx, oy + cy), "calendar", "keys")
+        calendar = s.wait_window(CALENDAR_TITLE)
+        s.move_pointer(SCREEN[0] // 2, SCREEN[1] // 2)
+        time.sleep(SETTLE_SECONDS)
+        rows.append(("pointer still, calendar shown",) + measure(pid, args.seconds))
+
+        if args.window_manager:
+            # Closed by the user: back to the hidden calendar's single timer.
+            s.key("alt+F4", window=calendar)
+            s.wait_window_gone(calendar)
+            time.sleep(SETTLE_SECONDS)
+            rows.append(("pointer still, calendar closed again",) + measure(pid, args.seconds))
 
         peak, current = memory_kib(pid)
         version = s.binary
@@ -106,9 +141,10 @@ def main():
 
     print("program %s, Xvfb %dx%d%s" % (version, SCREEN[0], SCREEN[1],
                                         ", openbox" if args.window_manager else ""))
-    print("%-28s %8s %10s %10s" % ("stretch", "wall s", "CPU s", "CPU %"))
-    for name, wall, cpu in rows:
-        print("%-28s %8.1f %10.2f %10.2f" % (name, wall, cpu, 100.0 * cpu / wall))
+    print("%-46s %8s %10s %10s %12s" % ("stretch", "wall s", "CPU s", "CPU %", "wake-ups/s"))
+    for name, wall, cpu, woken in rows:
+        print("%-46s %8.1f %10.2f %10.2f %12.1f" % (name, wall, cpu, 100.0 * cpu / wall,
+                                                     woken / wall))
     print("peak resident memory (VmHWM) %.1f MiB; resident at the end (VmRSS) %.1f MiB"
           % (peak / 1024.0, current / 1024.0))
 

@@ -1,5 +1,6 @@
 #include "windowset.h"
 
+#include "tcalendarform.h"
 #include "tlefteye.h"
 #include "tmainform.h"
 #include "trighteye.h"
@@ -26,11 +27,19 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
     MainForm->setEyeWindows(LeftEye, RightEye);
     LeftEye->show();
     RightEye->show();
+
+    // The calendar comes last and stays hidden until the extras menu shows it.
+    CalendarForm = new TCalendarForm;
+    load([] { CalendarForm->FormCreate(); });
+    MainForm->setCalendarWindow(CalendarForm);
 }
 
 void destroyWindowSet()
 {
     // The control panel, and with it the tray icon, goes last.
+    delete CalendarForm;
+    CalendarForm = nullptr;
+
     delete RightEye;
     RightEye = nullptr;
     delete LeftEye;

@@ -2,6 +2,7 @@
 
 #include "contextmenurouting.h"
 #include "framerenderer.h"
+#include "launcher.h"
 #include "pupixicon.h"
 #include "raster.h"
 #include "settingskeypath.h"
@@ -285,12 +286,22 @@ void TMainForm::createMenus()
     N2 = named(PopupMenu1->addAction(QStringLiteral("目を開く")), "N2");
     N2->setEnabled(false);
     O1 = named(PopupMenu1->addMenu(QStringLiteral("おまけ(&O)")), "O1");
+    F1 = named(O1->addAction(QStringLiteral("フォントビューワ(&F)")), "F1");
+    C1 = named(O1->addAction(QStringLiteral("電卓(&C)")), "C1");
+    M1 = named(O1->addAction(QStringLiteral("メモ帳(&M)")), "M1");
+    D1 = named(O1->addAction(QStringLiteral("カレンダー(&D)")), "D1");
+    Explore1 = named(O1->addAction(QStringLiteral("エクスプローラ(&E)")), "Explore1");
     owari = named(PopupMenu1->addAction(QStringLiteral("終了 ( &X )")), "owari");
     connect(help1, &QAction::triggered, this, &TMainForm::help1Click);
     connect(cont, &QAction::triggered, this, &TMainForm::contClick);
     connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
     connect(N2, &QAction::triggered, this, &TMainForm::N2Click);
     connect(owari, &QAction::triggered, this, &TMainForm::owariClick);
+    connect(F1, &QAction::triggered, this, &TMainForm::F1Click);
+    connect(C1, &QAction::triggered, this, &TMainForm::C1Click);
+    connect(M1, &QAction::triggered, this, &TMainForm::M1Click);
+    connect(D1, &QAction::triggered, this, &TMainForm::D1Click);
+    connect(Explore1, &QAction::triggered, this, &TMainForm::Explore1Click);
 }
 
 void TMainForm::createTrayIcon()
@@ -722,4 +733,45 @@ void TMainForm::LMDTrayIcon1Click()
 {
     show();
     FVis = true;
+}
+
+// ---- Extras
+
+namespace {
+// Shows the one window made at start-up, or brings it to the front when it is
+// already shown; a minimised window comes back as it was.
+void showAndRaise(QWidget *window)
+{
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void TMainForm::F1Click()
+{
+    showAndRaise(m_fontViewer);
+}
+
+void TMainForm::C1Click()
+{
+    launch(LaunchTarget::Calculator);
+}
+
+void TMainForm::M1Click()
+{
+    launch(LaunchTarget::TextEditor);
+}
+
+void TMainForm::D1Click()
+{
+    showAndRaise(m_calendar);
+}
+
+void TMainForm::Explore1Click()
+{
+    launch(LaunchTarget::FileManager);
 }

@@ -6,6 +6,7 @@
 #include "panelsettings.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 #include <random>
 
@@ -47,6 +48,9 @@ public:
     void setEyeWindows(TEyeWindow *left, TEyeWindow *right);
     // Where the help document lies; set once at start-up.
     void setHelpFile(const QString &path) { m_helpFile = path; }
+    // The windows the extras menu shows; set once at start-up, none until then.
+    void setFontViewerWindow(QWidget *window) { m_fontViewer = window; }
+    void setCalendarWindow(QWidget *window) { m_calendar = window; }
     // Saves the settings record and the control positions. Store errors propagate.
     void saveSettings();
 
@@ -113,6 +117,11 @@ private:
     void CloseC1Click();
     void LMDTrayIcon1Click();
     void eyeDoubleClicked();
+    void F1Click();
+    void C1Click();
+    void M1Click();
+    void D1Click();
+    void Explore1Click();
 
     void applySettings(const PanelSettings &settings);
     EyeShape eyeShape(EyeSide side) const;
@@ -178,6 +187,11 @@ private:
     QAction *N1 = nullptr;
     QAction *N2 = nullptr;
     QMenu *O1 = nullptr;
+    QAction *F1 = nullptr;
+    QAction *C1 = nullptr;
+    QAction *M1 = nullptr;
+    QAction *D1 = nullptr;
+    QAction *Explore1 = nullptr;
     QAction *owari = nullptr;
     QSystemTrayIcon *LMDTrayIcon1 = nullptr;
 
@@ -186,6 +200,8 @@ private:
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;
     THelpForm *m_helpForm = nullptr;
+    QPointer<QWidget> m_fontViewer;
+    QPointer<QWidget> m_calendar;
 };
 
 extern TMainForm *MainForm;

@@ -3,9 +3,11 @@
 #include "panelfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -26,6 +28,25 @@ bool menuSaysOpen()
            !MainForm->currentSettings().shut;
 }
 
+// The extras submenu of the popup menu, as every opener shows it.
+QMenu *extrasMenu()
+{
+    for (QAction *item : part<QMenu>("PopupMenu1")->actions()) {
+        if (item->menu())
+            return item->menu();
+    }
+    return nullptr;
+}
+
+QAction *extrasItem(const QString &caption)
+{
+    for (QAction *item : extrasMenu()->actions()) {
+        if (item->text() == caption)
+            return item;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestPanelMenus : public QObject
@@ -44,6 +65,11 @@ private slots:
     void hidingPanelShowsTrayIcon_data();
     void hidingPanelShowsTrayIcon();
     void storedHiddenPanelGoesToTrayAtFirstTick();
+
+    void extrasSubmenuItemsInOrder();
+    void extrasShowOneWindowAndKeepItsPlace_data();
+    void extrasShowOneWindowAndKeepItsPlace();
+    void extrasWithoutTheirWindowDoNothing();
 
 private:
     std::unique_ptr<PanelRun> m_run;
@@ -237,6 +263,102 @@ void TestPanelMenus::storedHiddenPanelGoesToTrayAtFirstTick()
     QVERIFY(part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());
+}
+
+void TestPanelMenus::extrasSubmenuItemsInOrder()
+{
+    m_run->start();
+    const QList<QAction *> items = part<QMenu>("PopupMenu1")->actions();
+    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.at(4)->text(), QStringLiteral("おまけ(&O)"));
+    QCOMPARE(items.at(4)->menu(), extrasMenu());
+
+    QStringList captions;
+    for (QAction *item : extrasMenu()->actions()) {
+        QVERIFY(item->isEnabled());
+        QVERIFY(!item->isSeparator());
+        captions << item->text();
+    }
+    QCOMPARE(captions, QStringList({"フォントビューワ(&F)", "電卓(&C)", "メモ帳(&M)",
+                                    "カレンダー(&D)", "エクスプローラ(&E)"}));
+}
+
+void TestPanelMenus::extrasShowOneWindowAndKeepItsPlace_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("windowTitle");
+    // The font viewer is stood in for by a plain window handed to the panel.
+    QTest::newRow("calendar") << "カレンダー(&D)"
+                              << "カレンダー";
+    QTest::newRow("font viewer") << "フォントビューワ(&F)"
+                                 << "stand-in viewer";
+}
+
+void TestPanelMenus::extrasShowOneWindowAndKeepItsPlace()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, windowTitle);
+    m_run->start();
+    QWidget standIn;
+    standIn.setWindowTitle(QStringLiteral("stand-in viewer"));
+    standIn.resize(120, 80);
+    MainForm->setFontViewerWindow(&standIn);
+
+    const auto windowsTitled = [&] {
+        QList<QWidget *> found;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->windowTitle() == windowTitle)
+                found << window;
+        }
+        return found;
+    };
+    QCOMPARE(windowsTitled().size(), 1);
+    QWidget *window = windowsTitled().first();
+    QVERIFY(!window->isVisible());
+
+    QAction *item = extrasItem(caption);
+    QVERIFY(item);
+    // Also with the eye windows closed.
+    part<QAction>("N1")->trigger();
+    item->trigger();
+    QVERIFY(window->isVisible());
+    window->move(window->pos() + QPoint(23, 11));
+    const QPoint place = window->pos();
+
+    // A second choice while shown: the same window, where it is.
+    item->trigger();
+    QCOMPARE(windowsTitled(), QList<QWidget *>{window});
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->pos(), place);
+
+    // Minimised, then chosen: back as it was.
+    window->setWindowState(Qt::WindowMinimized);
+    item->trigger();
+    QVERIFY(!window->isMinimized());
+    QCOMPARE(window->pos(), place);
+
+    // Closed, then chosen: shown again where it was left.
+    QVERIFY(window->close());
+    QVERIFY(!window->isVisible());
+    item->trigger();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->pos(), place);
+    QCOMPARE(windowsTitled(), QList<QWidget *>{window});
+}
+
+void TestPanelMenus::extrasWithoutTheirWindowDoNothing()
+{
+    m_run->start();
+    {
+        QWidget gone;
+        MainForm->setFontViewerWindow(&gone);
+    }
+    MainForm->setCalendarWindow(nullptr);
+    const int windows = QApplication::topLevelWidgets().size();
+    extrasItem(QStringLiteral("フォントビューワ(&F)"))->trigger();
+    extrasItem(QStringLiteral("カレンダー(&D)"))->trigger();
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+    QVERIFY(MainForm->isVisible());
 }
 
 QTEST_MAIN(TestPanelMenus)

@@ -1,0 +1,116 @@
+#include "tcalendarform.h"
+
+#include "settingskeypath.h"
+#include "settingsstore.h"
+#include "tdrumclock.h"
+#include "windowplace.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QVBoxLayout>
+
+TCalendarForm *CalendarForm = nullptr;
+
+namespace {
+// The calendar keeps its place beside the program's own key, not inside it.
+constexpr const char *kSection = "Calendar";
+constexpr QPoint kDesignedPlace(216, 109);
+// The designed outer size 184 x 215 less a small tool-window frame.
+constexpr QSize kClientSize(178, 192);
+constexpr int kClockHeight = 41;
+} // namespace
+
+TCalendarForm::TCalendarForm()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("CalendarForm"));
+    setWindowTitle(QStringLiteral("カレンダー"));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    createControls();
+
+    // Places are those of the client area, as for the control panel, so a
+    // window frame cannot shift the calendar from one run to the next.
+    setGeometry(QRect(kDesignedPlace, kClientSize.expandedTo(minimumSizeHint())));
+}
+
+TCalendarForm::~TCalendarForm() = default;
+
+void TCalendarForm::createControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+    auto *upper = new QVBoxLayout(Panel1);
+    upper->setContentsMargins(0, 0, 0, 0); // the frame's own bevel is the margin
+    MonthCalendar = new QCalendarWidget(Panel1);
+    MonthCalendar->setObjectName(QStringLiteral("MonthCalendar"));
+    // Japanese month and day names, as everywhere in the program; they also
+    // keep the calendar narrow enough for the designed width.
+    MonthCalendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    upper->addWidget(MonthCalendar);
+    layout->addWidget(Panel1, 1);
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(kClockHeight);
+    auto *lower = new QVBoxLayout(Panel2);
+    lower->setContentsMargins(0, 0, 0, 0);
+    dxfClock1 = new TDrumClock(Panel2);
+    dxfClock1->setObjectName(QStringLiteral("dxfClock1"));
+    lower->addWidget(dxfClock1);
+    layout->addWidget(Panel2);
+
+    connect(dxfClock1, &TDrumClock::hourChanged, this, &TCalendarForm::dxfClock1HourChange);
+}
+
+void TCalendarForm::FormCreate()
+{
+    QRect place = geometry();
+    const auto apply = [&] {
+        setGeometry(visibleWindowPlace(place, kDesignedPlace));
+        MonthCalendar->setSelectedDate(dxfClock1->currentTime().date());
+    };
+    try {
+        auto store = openSettingsStore(kCalendarKeyPath);
+        place.moveTop(store->readInteger(kSection, "Top", place.top()));
+        place.moveLeft(store->readInteger(kSection, "Left", place.left()));
+    } catch (...) {
+        apply();
+        throw;
+    }
+    apply();
+}
+
+void TCalendarForm::FormCloseQuery()
+{
+    auto store = openSettingsStore(kCalendarKeyPath);
+    store->writeInteger(kSection, "Top", geometry().top());
+    store->writeInteger(kSection, "Left", geometry().left());
+    store->close();
+}
+
+void TCalendarForm::closeEvent(QCloseEvent *event)
+{
+    // Closing is never refused; the window is only hidden. A failed save
+    // reaches the error box and the window goes all the same.
+    event->accept();
+    FormCloseQuery();
+}
+
+void TCalendarForm::dxfClock1HourChange(const QDateTime &, const QDateTime &)
+{
+    // The selection stays on the day it was opened at; only the view is redrawn.
+    MonthCalendar->repaint();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The programs the extras menu starts in place of the calculator, Notepad and Explorer.
+enum class LaunchTarget { Calculator, TextEditor, FileManager };
+
+// A program to start: an absolute path (a bare name on Windows, found by the
+// system's search) and its arguments. An empty program means none was found.
+struct LaunchCommand
+{
+    QString program;
+    QStringList arguments;
+
+    bool operator==(const LaunchCommand &) const = default;
+};
+
+// The first of `names`, in their order, found as an executable file in the
+// folders of `path` (a PATH value). Empty and relative folders are skipped, so
+// nothing is ever started from the current folder. Empty when none is found.
+QString findProgramOnPath(const QStringList &names, const QString &path);
+
+// What to start for `target` with this PATH and home folder.
+LaunchCommand launchCommand(LaunchTarget target, const QString &path, const QString &home);
+
+// Starts the program for `target` without waiting and without a shell; a
+// program that is missing or fails to start is passed over in silence. The
+// started program is not our child, so it leaves no zombie behind.
+void launch(LaunchTarget target);

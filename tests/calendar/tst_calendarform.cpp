@@ -1,0 +1,258 @@
+// The calendar window: where it opens and where it keeps its place in the
+// settings file, and the month calendar across a change of the hour.
+#include "filesettingsstore.h"
+#include "tcalendarform.h"
+#include "tdrumclock.h"
+
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+const QPoint kDesignedPlace(216, 109);
+
+// A private settings folder for one test, so the real user's file is never touched.
+class StoreFolder
+{
+public:
+    StoreFolder()
+    {
+        setenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.path()).constData(), 1);
+        setenv("HOME", QFile::encodeName(m_folder.path()).constData(), 1);
+    }
+
+    QString file() const { return m_folder.path() + QStringLiteral("/Kavrel/Pupix2.reg"); }
+
+    bool write(const QByteArray &body) const
+    {
+        QDir().mkpath(QFileInfo(file()).absolutePath());
+        QFile out(file());
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               out.write("Windows Registry Editor Version 5.00\n\n" + body) > 0;
+    }
+
+    QByteArray text() const
+    {
+        QFile in(file());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    std::optional<int> stored(const char *keyPath, const char *section, const char *name) const
+    {
+        if (!QFileInfo::exists(file()))
+            return std::nullopt;
+        FileSettingsStore store(QFile::encodeName(file()).toStdString(), keyPath);
+        const int missing = INT_MIN + 7;
+        const int value = store.readInteger(section, name, missing);
+        return value == missing ? std::nullopt : std::optional<int>(value);
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+QDateTime at(int year, int month, int day, int hour, int minute, int second, int msec = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));
+}
+
+} // namespace
+
+class TestCalendarForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void captionAndClockHeight();
+
+    void placeRead_data();
+    void placeRead();
+    void nonTextPlaceStopsTheLoadAtThatValue();
+
+    void userCloseSavesPlaceBesideProgramKey();
+    void hidingOrEndingWhileOpenSavesNothing();
+
+    void opensAtToday();
+    void hourChangeKeepsTheSelection_data();
+    void hourChangeKeepsTheSelection();
+};
+
+void TestCalendarForm::captionAndClockHeight()
+{
+    StoreFolder folder;
+    TCalendarForm form;
+    form.FormCreate();
+    QCOMPARE(form.windowTitle(), QStringLiteral("カレンダー"));
+    QVERIFY(!form.isVisible());
+    form.show();
+    auto *clock = form.findChild<TDrumClock *>(QStringLiteral("dxfClock1"));
+    auto *calendar = form.findChild<QCalendarWidget *>(QStringLiteral("MonthCalendar"));
+    QVERIFY(clock && calendar);
+    QCOMPARE(clock->height(), 41);
+    // The clock lies under the calendar, across the window's whole width.
+    QVERIFY(clock->mapTo(&form, QPoint(0, 0)).y() >=
+            calendar->mapTo(&form, QPoint(0, 0)).y() + calendar->height());
+    QCOMPARE(clock->width(), form.width());
+    QCOMPARE(clock->mapTo(&form, QPoint(0, clock->height())).y(), form.height());
+}
+
+void TestCalendarForm::placeRead_data()
+{
+    QTest::addColumn<QByteArray>("store");
+    QTest::addColumn<QPoint>("place");
+
+    QTest::newRow("first run: empty store") << QByteArray() << kDesignedPlace;
+    QTest::newRow("stored under Kavrel\\Calendar")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"300\"\n\"Left\"=\"400\"\n")
+        << QPoint(400, 300);
+    QTest::newRow("key, section and names in any case")
+        << QByteArray("[HKEY_CURRENT_USER\\kavrel\\CALENDAR]\n\"top\"=\"5\"\n\"LEFT\"=\"6\"\n")
+        << QPoint(6, 5);
+    QTest::newRow("a Calendar section inside Kavrel\\Pupix2 is not the calendar's")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\Calendar]\n\"Top\"=\"300\"\n"
+                      "\"Left\"=\"400\"\n")
+        << kDesignedPlace;
+    QTest::newRow("texts that are not whole integers give the designed place")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"abc\"\n\"Left\"=\"12 \"\n")
+        << kDesignedPlace;
+    QTest::newRow("empty texts give the designed place")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"\"\n\"Left\"=\"\"\n")
+        << kDesignedPlace;
+    QTest::newRow("leading blank and hexadecimal read by the integer rule")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"$20\"\n\"Left\"=\" 40\"\n")
+        << QPoint(40, 32);
+    QTest::newRow("only one value stored")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Left\"=\"50\"\n")
+        << QPoint(50, 109);
+    QTest::newRow("wholly off every screen: the designed place")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"-5000\"\n"
+                      "\"Left\"=\"30000\"\n")
+        << kDesignedPlace;
+    QTest::newRow("partly off the screen: kept")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"20\"\n\"Left\"=\"-100\"\n")
+        << QPoint(-100, 20);
+}
+
+void TestCalendarForm::placeRead()
+{
+    QFETCH(QByteArray, store);
+    QFETCH(QPoint, place);
+    StoreFolder folder;
+    if (!store.isEmpty())
+        QVERIFY(folder.write(store));
+
+    TCalendarForm form;
+    form.FormCreate();
+    QCOMPARE(form.geometry().topLeft(), place);
+    // Reading writes nothing.
+    if (store.isEmpty())
+        QVERIFY(!folder.text().contains("Calendar"));
+}
+
+void TestCalendarForm::nonTextPlaceStopsTheLoadAtThatValue()
+{
+    StoreFolder folder;
+    QVERIFY(folder.write("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"60\"\n"
+                         "\"Left\"=dword:00000064\n"));
+    TCalendarForm form;
+    QVERIFY_THROWS_EXCEPTION(StoreError, form.FormCreate());
+    // "Top" was read before the load stopped; "Left" keeps its designed value.
+    QCOMPARE(form.geometry().topLeft(), QPoint(216, 60));
+}
+
+void TestCalendarForm::userCloseSavesPlaceBesideProgramKey()
+{
+    StoreFolder folder;
+    TCalendarForm form;
+    form.FormCreate();
+    form.show();
+    form.move(form.pos() + QPoint(31, 17));
+    const QPoint place = form.geometry().topLeft();
+
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(folder.stored("Kavrel", "Calendar", "Left"), place.x());
+    QCOMPARE(folder.stored("Kavrel", "Calendar", "Top"), place.y());
+    QCOMPARE(folder.stored("Kavrel\\Pupix2", "Calendar", "Left"), std::nullopt);
+    QVERIFY2(folder.text().contains("[HKEY_CURRENT_USER\\Kavrel\\Calendar]"), folder.text());
+
+    // Shown again in the same run, it is where it was left; the next run reads it there.
+    form.show();
+    QCOMPARE(form.geometry().topLeft(), place);
+    TCalendarForm next;
+    next.FormCreate();
+    QCOMPARE(next.geometry().topLeft(), place);
+}
+
+void TestCalendarForm::hidingOrEndingWhileOpenSavesNothing()
+{
+    StoreFolder folder;
+    {
+        TCalendarForm form;
+        form.FormCreate();
+        form.show();
+        form.move(500, 400);
+        form.hide();
+        form.show();
+        form.move(520, 410);
+    } // destroyed while shown, as when the program ends
+    QCOMPARE(folder.stored("Kavrel", "Calendar", "Left"), std::nullopt);
+    QCOMPARE(folder.stored("Kavrel", "Calendar", "Top"), std::nullopt);
+}
+
+void TestCalendarForm::opensAtToday()
+{
+    StoreFolder folder;
+    TCalendarForm form;
+    auto *clock = form.findChild<TDrumClock *>(QStringLiteral("dxfClock1"));
+    auto *calendar = form.findChild<QCalendarWidget *>(QStringLiteral("MonthCalendar"));
+    const QDateTime now = at(2031, 2, 14, 9, 30, 0);
+    clock->setTimeSource([now] { return now; });
+    form.FormCreate();
+    QCOMPARE(calendar->selectedDate(), now.date());
+    QCOMPARE(calendar->monthShown(), 2);
+    QCOMPARE(calendar->yearShown(), 2031);
+}
+
+void TestCalendarForm::hourChangeKeepsTheSelection_data()
+{
+    QTest::addColumn<QDateTime>("opened");
+    QTest::addColumn<QDateTime>("later");
+    QTest::newRow("set hour boundary")
+        << at(2026, 6, 10, 10, 59, 59, 800) << at(2026, 6, 10, 11, 0, 0, 100);
+    QTest::newRow("midnight into a new month and year")
+        << at(2026, 12, 31, 23, 59, 59, 800) << at(2027, 1, 1, 0, 0, 0, 100);
+}
+
+void TestCalendarForm::hourChangeKeepsTheSelection()
+{
+    QFETCH(QDateTime, opened);
+    QFETCH(QDateTime, later);
+    StoreFolder folder;
+    TCalendarForm form;
+    auto *clock = form.findChild<TDrumClock *>(QStringLiteral("dxfClock1"));
+    auto *calendar = form.findChild<QCalendarWidget *>(QStringLiteral("MonthCalendar"));
+    QDateTime now = opened;
+    clock->setTimeSource([&now] { return now; });
+    form.FormCreate();
+    form.show();
+
+    QSignalSpy spy(clock, &TDrumClock::hourChanged);
+    now = later;
+    clock->readTime();
+    QCOMPARE(spy.count(), 1);
+    // The calendar stays on the day and month it was opened at.
+    QCOMPARE(calendar->selectedDate(), opened.date());
+    QCOMPARE(calendar->monthShown(), opened.date().month());
+    QCOMPARE(calendar->yearShown(), opened.date().year());
+}
+
+QTEST_MAIN(TestCalendarForm)
+#include "tst_calendarform.moc"

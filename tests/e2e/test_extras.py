@@ -1,0 +1,316 @@
+"""The extras submenu on a real display under a window manager: the calendar
+and the launchers chosen from the popup menu of an eye, the control panel and
+the tray icon; the calendar's place across closing, reopening and restarts;
+its running clock."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+from harness import PANEL_TITLE, REPO, Session, wait_until
+from test_panel import (PUPIL_SIZE_LABEL, centre, client_origin, hide_panel, open_popup_at,
+                        wait_docked_eyes, wait_tray_icon)
+
+CALENDAR_TITLE = "カレンダー"
+FONT_VIEWER_TITLE = "フォントビューワ"
+CALENDAR_DESIGNED = (216, 109)
+CLOCK_HEIGHT = 41
+
+# The popup menu has six items, the extras submenu (the fifth) five.
+MENU_ITEMS = 6
+EXTRAS_ITEM = 5
+EXTRAS = ["font viewer", "calculator", "text editor", "calendar", "file manager"]
+MNEMONICS = {"font viewer": "f", "calculator": "c", "text editor": "m", "calendar": "d",
+             "file manager": "e"}
+# The programs a recording PATH offers, one per launcher.
+RECORDERS = {"calculator": "gnome-calculator", "text editor": "gnome-text-editor",
+             "file manager": "xdg-open"}
+
+SHORT = 10.0
+
+
+def item_point(s, menu, index, count):
+    """Centre of the index-th (from 1) of count equally tall menu items."""
+    x, y, w, h = s.window_geometry(menu)
+    return x + w // 2, y + h * (2 * index - 1) // (2 * count)
+
+
+def new_menu(s, before, what):
+    def opened():
+        menus = [m for m in s.popup_menus() if m not in before]
+        return menus[0] if menus else None
+    return wait_until(opened, SHORT, what)
+
+
+def choose_extra(s, at, extra, how):
+    """Opens the popup menu at `at` and chooses an extras item, with the
+    mnemonics or with the mouse.  Returns the submenu's window id."""
+    menu = open_popup_at(s, *at)
+    before = set(s.popup_menus())
+    if how == "keys":
+        submenu = None
+        for _ in range(5):
+            s.key("o")
+            try:
+                submenu = new_menu(s, before, "the extras submenu")
+                break
+            except AssertionError:
+                pass          # a key typed before the menu took the keyboard
+        if submenu is None:
+            raise AssertionError("the extras submenu did not open from its mnemonic")
+        s.key(MNEMONICS[extra])
+    else:
+        # Real motion onto "おまけ(&O)" opens the submenu, as a hand would.
+        x, y = item_point(s, menu, EXTRAS_ITEM, MENU_ITEMS)
+        s.move_pointer(x - 4, y)
+        s.mousemove_relative(4, 0)
+        submenu = new_menu(s, before, "the extras submenu")
+        x, y = item_point(s, submenu, EXTRAS.index(extra) + 1, len(EXTRAS))
+        s.mousemove_relative(0, 0)
+        s.move_pointer(x, y)
+        s.mousemove_relative(1, 0)
+        s.click(1)
+    wait_until(lambda: not s.is_viewable(menu) and not s.is_viewable(submenu), SHORT,
+               "the popup menu to close once %s was chosen" % extra)
+    return submenu
+
+
+def zombies(pid):
+    """Children of pid that have ended and were never reaped."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        if fields[0] == "Z" and int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def recorder_folder(tmp):
+    """A folder of small programs standing in for the launchers' programs;
+    each appends its name and arguments to a record file and ends."""
+    folder = Path(tmp) / "recorders"
+    folder.mkdir()
+    record = Path(tmp) / "record"
+    for program in RECORDERS.values():
+        script = folder / program
+        script.write_text('#!/bin/sh\necho "%s $#:$*" >> "%s"\n' % (program, record))
+        script.chmod(0o755)
+    return folder, record
+
+
+def records(record):
+    try:
+        return record.read_text().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def close_with_keys(s, window):
+    """Closes a window the way a user does under openbox: Alt+F4 on it."""
+    s.key("alt+F4", window=window)
+    s.wait_window_gone(window)
+
+
+class ExtrasTest(unittest.TestCase):
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="pupix2-extras-")
+        self.addCleanup(shutil.rmtree, self.tmp, True)
+
+    def saved_calendar(self, s):
+        saved = s.read_settings()
+        if "Kavrel\\Calendar" not in saved:
+            return None
+        values = saved["Kavrel\\Calendar"]
+        return int(values.get("Left")), int(values.get("Top"))
+
+    def test_extras_from_every_opener_start_one_program_per_choice(self):
+        folder, record = recorder_folder(self.tmp)
+        path = "%s:%s" % (folder, os.environ.get("PATH", "/usr/bin:/bin"))
+        shot = Path(os.environ.get("PUPIX2_EXTRAS_SCREENSHOT")
+                    or Path(tempfile.gettempdir()) / "pupix2-extras-menu.png")
+        with Session(window_manager=True, tray=True, extra_env={"PATH": path}) as s:
+            panel = s.wait_window(PANEL_TITLE)
+            left, right = wait_docked_eyes(s)
+
+            def at_panel():
+                ox, oy = client_origin(s, panel)
+                cx, cy = centre(PUPIL_SIZE_LABEL)
+                return ox + cx, oy + cy
+
+            def at_window(window):
+                x, y, w, h = s.window_geometry(window)
+                return x + w // 2, y + h // 2
+
+            # opener, extra, keys or mouse; the panel is hidden (and the tray
+            # icon shown) before the tray rows
+            rows = [
+                ("control panel", "calculator", "mouse"),
+                ("LeftEye", "calculator", "keys"),
+                ("control panel", "calendar", "keys"),
+                ("RightEye", "text editor", "mouse"),
+                ("LeftEye", "file manager", "keys"),
+                ("tray icon", "calculator", "mouse"),
+                ("tray icon", "calendar after closing it", "mouse"),
+                ("RightEye", "calendar while it is open", "keys"),
+                ("tray icon", "text editor", "keys"),
+                ("tray icon", "file manager", "mouse"),
+            ]
+            expected = []
+            calendar = None
+            for opener, row, how in rows:
+                extra = "calendar" if row.startswith("calendar") else row
+                with self.subTest(opener=opener, extra=row, how=how):
+                    if opener == "tray icon" and s.is_viewable(panel):
+                        hide_panel(s, panel, "Return")
+                    at = {"control panel": at_panel, "LeftEye": lambda: at_window(left),
+                          "RightEye": lambda: at_window(right),
+                          "tray icon": lambda: at_window(wait_tray_icon(s))}[opener]()
+                    if row.endswith("after closing it"):
+                        close_with_keys(s, calendar)
+                    choose_extra(s, at, extra, how)
+                    if extra == "calendar" and calendar is None:
+                        calendar = s.wait_window(CALENDAR_TITLE)
+                        # Out of the way of the eyes and the panel.
+                        s._x(["xdotool", "windowmove", str(calendar), "800", "500"])
+                        wait_until(lambda: s.window_geometry(calendar)[0] > 700, SHORT,
+                                   "the calendar to move aside")
+                        place = s.window_geometry(calendar)[:2]
+                    elif extra == "calendar":
+                        # One window, where it was left (closing it may have
+                        # let the toolkit give it a new X window).
+                        calendar = s.wait_window(CALENDAR_TITLE)
+                        self.assertEqual(s.find_windows(CALENDAR_TITLE), [calendar])
+                        self.assertEqual(s.window_geometry(calendar)[:2], place)
+                    else:
+                        program = RECORDERS[extra]
+                        expected.append("%s %s" % (program, "1:" + str(s.tmp / "home")
+                                                   if extra == "file manager" else "0:"))
+                        wait_until(lambda: len(records(record)) == len(expected), SHORT,
+                                   "%s to be started" % program)
+                        self.assertEqual(sorted(records(record)), sorted(expected))
+
+            # Three calculator choices gave three starts, and nothing was left unreaped.
+            self.assertEqual(sum(r.startswith("gnome-calculator ") for r in records(record)), 3)
+            self.assertEqual(zombies(s.program.pid), [])
+
+            # The submenu once more, for a look: opened from an eye and left open.
+            menu = open_popup_at(s, *at_window(left))
+            before = set(s.popup_menus())
+            x, y = item_point(s, menu, EXTRAS_ITEM, MENU_ITEMS)
+            s.move_pointer(x - 4, y)
+            s.mousemove_relative(4, 0)
+            submenu = new_menu(s, before, "the extras submenu")
+            s.screenshot(shot)
+            print("\nextras submenu screenshot: %s" % shot)
+            s.key("Escape")
+            s.key("Escape")
+            wait_until(lambda: not s.is_viewable(submenu), SHORT, "the submenu to close")
+
+            self.assertEqual(s.terminate(), 0)
+
+    def test_launchers_without_programs_do_nothing(self):
+        empty = Path(self.tmp) / "empty"
+        empty.mkdir()
+        with Session(window_manager=True, extra_env={"PATH": str(empty)}) as s:
+            panel = s.wait_window(PANEL_TITLE)
+            left, _ = wait_docked_eyes(s)
+            x, y, w, h = s.window_geometry(left)
+            for extra in ("calculator", "text editor", "file manager"):
+                with self.subTest(extra=extra):
+                    choose_extra(s, (x + w // 2, y + h // 2), extra, "keys")
+                    # A message would be a window captioned with the title.
+                    self.assertEqual(s.find_windows("Pupix2"), [])
+                    self.assertTrue(s.is_running())
+                    self.assertEqual(zombies(s.program.pid), [])
+            self.assertTrue(s.is_viewable(panel))
+            self.assertEqual(s.terminate(), 0)
+            self.assertNotIn("QProcess", s.log_text())
+
+    def test_calendar_reopens_where_the_user_last_closed_it(self):
+        shots = [Path(os.environ.get("PUPIX2_CALENDAR_SCREENSHOT")
+                      or Path(tempfile.gettempdir()) / "pupix2-calendar.png")]
+        shots.append(shots[0].with_name(shots[0].stem + "-later.png"))
+        with Session(window_manager=True) as s:
+            panel = s.wait_window(PANEL_TITLE)
+            wait_docked_eyes(s)
+
+            def at_panel():
+                ox, oy = client_origin(s, panel)
+                cx, cy = centre(PUPIL_SIZE_LABEL)
+                return ox + cx, oy + cy
+
+            # First run: the designed place, nothing saved by showing it.
+            choose_extra(s, at_panel(), "calendar", "keys")
+            calendar = s.wait_window(CALENDAR_TITLE)
+            self.assertEqual(s.window_geometry(calendar)[:2], CALENDAR_DESIGNED)
+            self.assertIsNone(self.saved_calendar(s))
+
+            # The clock runs: its face changes within a few seconds.
+            x, y, w, h = s.window_geometry(calendar)
+            clock = (x, y + h - CLOCK_HEIGHT, w, CLOCK_HEIGHT)
+            first = s.grab(*clock)
+            s.screenshot(s.tmp / "first.png")
+            wait_until(lambda: s.grab(*clock) != first, SHORT, "the clock to move on")
+            s.screenshot(s.tmp / "later.png")
+            convert = shutil.which("convert-im6.q16") or shutil.which("convert-im6")
+            for source, target in zip(("first.png", "later.png"), shots):
+                subprocess.run([convert, str(s.tmp / source), "-crop",
+                                "%dx%d+%d+%d" % (w + 20, h + 40, x - 10, y - 30), "+repage",
+                                str(target)], check=True, timeout=30)
+            print("\ncalendar screenshots: %s %s" % tuple(shots))
+
+            # Moved, closed and chosen again in the same run: where it was left.
+            s._x(["xdotool", "windowmove", str(calendar), "400", "300"])
+            wait_until(lambda: s.window_geometry(calendar)[:2] != CALENDAR_DESIGNED, SHORT,
+                       "the calendar to move")
+            moved = s.window_geometry(calendar)[:2]
+            close_with_keys(s, calendar)
+            self.assertEqual(self.saved_calendar(s), moved)
+            choose_extra(s, at_panel(), "calendar", "mouse")
+            calendar = s.wait_window(CALENDAR_TITLE)
+            self.assertEqual(s.window_geometry(calendar)[:2], moved)
+
+            # Moved again but not closed: ending the program does not save that.
+            s._x(["xdotool", "windowmove", str(calendar), "600", "500"])
+            wait_until(lambda: s.window_geometry(calendar)[:2] != moved, SHORT,
+                       "the calendar to move again")
+            self.assertEqual(s.terminate(signal.SIGTERM), 0)
+            self.assertEqual(self.saved_calendar(s), moved)
+
+            # The next run opens it where the user last closed it.
+            s.start()
+            panel = s.wait_window(PANEL_TITLE)
+            self.assertEqual(s.find_windows(CALENDAR_TITLE), [])
+            choose_extra(s, at_panel(), "calendar", "keys")
+            calendar = s.wait_window(CALENDAR_TITLE)
+            self.assertEqual(s.window_geometry(calendar)[:2], moved)
+            self.assertEqual(s.terminate(), 0)
+
+    @unittest.skipUnless((REPO / "src" / "fontviewer").is_dir(), "no font viewer in this build")
+    def test_font_viewer_chosen_twice_is_one_window(self):
+        with Session(window_manager=True) as s:
+            left, _ = wait_docked_eyes(s)
+            x, y, w, h = s.window_geometry(left)
+            at = (x + w // 2, y + h // 2)
+            choose_extra(s, at, "font viewer", "keys")
+            viewer = s.wait_window(FONT_VIEWER_TITLE)
+            choose_extra(s, at, "font viewer", "mouse")
+            wait_until(lambda: s.is_viewable(viewer), SHORT, "the viewer to stay shown")
+            self.assertEqual(s.find_windows(FONT_VIEWER_TITLE), [viewer])
+            self.assertEqual(s.terminate(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
