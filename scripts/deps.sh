@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_packages=(g++ cmake ninja-build ccache qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
-                fonts-ipafont-gothic)
+                libx11-dev libxi-dev fonts-ipafont-gothic)
 # What runs the program without a display of its own.
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils

@@ -1,6 +1,7 @@
 #include "tmainform.h"
 
 #include "framerenderer.h"
+#include "pointersource.h"
 #include "pupixicon.h"
 #include "raster.h"
 #include "settingskeypath.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QCursor>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +37,9 @@ constexpr QPoint kDesignedPlace(392, 146);
 constexpr QSize kClientSize(228, 247);
 // The height bar's designed start; the first showing moves it to the stored height.
 constexpr int kDesignedHeightPosition = 60;
+constexpr int kFrameInterval = 100;
+// While nothing moves, a slow poll still catches pointer warps, which raise no motion.
+constexpr int kIdlePollInterval = 1000;
 
 // Names the object after the member that holds it, so that tests can find it.
 template <typename T> T *named(T *object, const char *name)
@@ -203,24 +206,44 @@ void TMainForm::createColourGroup(QWidget *client)
 
 void TMainForm::createAngleRows(QWidget *client)
 {
-    // An angle row: label, edit and spin arrows.
-    const auto makeAngleRow = [client](const QString &caption, const QString &hint, int y,
-                                       const char *suffix, QLabel *&label, QLineEdit *&edit,
-                                       TUpDown *&upDown, const char *upDownName) {
-        label = named(new QLabel(caption, client), suffix[0] == '1' ? "Label3" : "Label4");
-        label->setGeometry(152, y + 2, 14, 18);
-        edit = named(new QLineEdit(client), suffix[0] == '1' ? "Edit1" : "Edit2");
-        edit->setGeometry(168, y, 38, 20);
-        edit->setToolTip(hint);
-        upDown = named(new TUpDown(edit, PanelSettings::angleRange.minimum,
-                                   PanelSettings::angleRange.maximum, client),
-                       upDownName);
-        upDown->setGeometry(206, y, 16, 20);
+    struct AngleRow
+    {
+        QLabel *&label;
+        QLineEdit *&edit;
+        TUpDown *&upDown;
+        const char *names[3];
+        QString caption;
+        QString hint;
+        int y;
     };
-    makeAngleRow(QStringLiteral("左"), QStringLiteral("左目の角度を変えます"), 138, "1", Label3,
-                 Edit1, Lkakudo, "Lkakudo");
-    makeAngleRow(QStringLiteral("右"), QStringLiteral("右目の角度を変えます"), 160, "2", Label4,
-                 Edit2, Rkakudo, "Rkakudo");
+    const AngleRow rows[] = {
+        {Label3,
+         Edit1,
+         Lkakudo,
+         {"Label3", "Edit1", "Lkakudo"},
+         QStringLiteral("左"),
+         QStringLiteral("左目の角度を変えます"),
+         138},
+        {Label4,
+         Edit2,
+         Rkakudo,
+         {"Label4", "Edit2", "Rkakudo"},
+         QStringLiteral("右"),
+         QStringLiteral("右目の角度を変えます"),
+         160},
+    };
+    // An angle row: label, edit and spin arrows.
+    for (const AngleRow &row : rows) {
+        row.label = named(new QLabel(row.caption, client), row.names[0]);
+        row.label->setGeometry(152, row.y + 2, 14, 18);
+        row.edit = named(new QLineEdit(client), row.names[1]);
+        row.edit->setGeometry(168, row.y, 38, 20);
+        row.edit->setToolTip(row.hint);
+        row.upDown = named(new TUpDown(row.edit, PanelSettings::angleRange.minimum,
+                                       PanelSettings::angleRange.maximum, client),
+                           row.names[2]);
+        row.upDown->setGeometry(206, row.y, 16, 20);
+    }
 }
 
 void TMainForm::createOutlineRow(QWidget *client)
@@ -259,6 +282,12 @@ void TMainForm::connectControls()
     connect(Edit1, &QLineEdit::textChanged, this, &TMainForm::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TMainForm::Edit2Change);
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    // The frame tick reads these at each frame; a change must reach a sleeping tick.
+    for (QAbstractSlider *slider :
+         {static_cast<QAbstractSlider *>(kuromeSize), static_cast<QAbstractSlider *>(ScrollBar3),
+          static_cast<QAbstractSlider *>(rinkaku)})
+        connect(slider, &QAbstractSlider::valueChanged, this, &TMainForm::wakeFrameTick);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TMainForm::wakeFrameTick);
     Label2->installEventFilter(this);
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
@@ -304,7 +333,7 @@ void TMainForm::createTimers()
 {
     // Both timers are armed with the window; the frame tick waits for the eye windows.
     Timer1 = named(new QTimer(this), "Timer1");
-    Timer1->setInterval(100);
+    Timer1->setInterval(kFrameInterval);
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     Timer1->start();
     Timer2 = named(new QTimer(this), "Timer2");
@@ -317,9 +346,16 @@ void TMainForm::setEyeWindows(TEyeWindow *left, TEyeWindow *right)
 {
     m_eyes.attach(left, right);
     connect(&m_eyes, &EyePair::doubleClicked, this, &TMainForm::eyeDoubleClicked);
+    connect(&m_eyes, &EyePair::placeChanged, this, &TMainForm::wakeFrameTick);
     connect(&m_eyes, &EyePair::menuRequested, this,
             [this](QPoint globalPos) { PopupMenu1->exec(globalPos); });
     refreshEyes();
+}
+
+void TMainForm::setPointerSource(PointerSource *pointer)
+{
+    m_pointer = pointer;
+    connect(m_pointer, &PointerSource::motionSeen, this, &TMainForm::wakeFrameTick);
 }
 
 // ---- Creation and closing
@@ -422,6 +458,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    wakeFrameTick();
     if (!event->spontaneous())
         FormShow();
 }
@@ -444,6 +481,7 @@ void TMainForm::FormShow()
 void TMainForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    wakeFrameTick();
     if (!event->spontaneous())
         FormHide();
 }
@@ -466,6 +504,7 @@ void TMainForm::refreshEyes()
 void TMainForm::refreshEye(EyeSide side)
 {
     m_eyes.setShape(side, eyeShape(side));
+    wakeFrameTick();
 }
 
 EyeShape TMainForm::eyeShape(EyeSide side) const
@@ -520,6 +559,7 @@ void TMainForm::CheckBox2Click()
 void TMainForm::SpeedButton4Click()
 {
     FBlink.start();
+    wakeFrameTick();
 }
 
 void TMainForm::chooseColour(int &field)
@@ -533,6 +573,7 @@ void TMainForm::chooseColour(int &field)
         return;
     m_colDColor = ColD->selectedColor();
     field = bgrFromColor(m_colDColor);
+    wakeFrameTick();
 }
 
 void TMainForm::SpeedButton1Click()
@@ -630,7 +671,7 @@ EyeLook TMainForm::eyeLook() const
 void TMainForm::Timer1Timer()
 {
     // Ticks may arrive while an error box runs during start-up.
-    if (!m_eyes.isComplete())
+    if (!m_eyes.isComplete() || !m_pointer)
         return;
 
     setVisible(FVis);
@@ -638,21 +679,57 @@ void TMainForm::Timer1Timer()
         m_eyes.dock();
 
     // Both eyes share the left eye's bitmap size and centre, and look at one pointer place.
-    const QPoint pointer = QCursor::pos();
+    const QPoint pointer = m_pointer->position();
     const EyeLook look = eyeLook();
     const QSize bitmap = m_eyes.window(EyeSide::Left)->size();
     const QPoint centre(bitmap.width() / 2, bitmap.height() / 2);
+    bool changed = false;
     for (const EyeSide side : {EyeSide::Left, EyeSide::Right}) {
+        const QImage &layer =
+            m_layers[side == EyeSide::Left ? 0 : 1].layer(bitmap, m_eyes.outline(side), look);
         const QPoint eyeCentre = m_eyes.window(side)->geometry().topLeft() + centre;
-        m_eyes.showFrame(side, composeEyeFrame(bitmap, m_eyes.outline(side), look, eyeCentre,
-                                               pointer, eyelidFrame(FBlink, side)));
+        const QImage frame =
+            composeEyeFrame(layer, look, eyeCentre, pointer, eyelidFrame(FBlink, side));
+        changed = m_eyes.showFrame(side, frame) || changed;
     }
     FBlink.advance();
+    settleFrameTick(changed || pointer != m_lastPointer, pointer);
+}
+
+// A tick that found nothing changed, with no blink under way, drops the frame tick
+// to the slow poll until the pointer source reports motion or something else changes.
+void TMainForm::settleFrameTick(bool changed, QPoint pointer)
+{
+    m_lastPointer = pointer;
+    if (changed || FBlink.FBlinking || !m_pointer->reportsMotion()) {
+        wakeFrameTick();
+        return;
+    }
+    if (m_idle)
+        return;
+    m_pointer->setMotionWatch(true);
+    // A move between this tick's look and the start of the watch raised no motion.
+    if (m_pointer->position() != pointer) {
+        m_pointer->setMotionWatch(false);
+        return;
+    }
+    m_idle = true;
+    Timer1->setInterval(kIdlePollInterval);
+}
+
+void TMainForm::wakeFrameTick()
+{
+    if (!m_idle)
+        return;
+    m_idle = false;
+    m_pointer->setMotionWatch(false);
+    Timer1->setInterval(kFrameInterval);
 }
 
 void TMainForm::Timer2Timer()
 {
     Timer2->setInterval(blinkTimerTick(FBlink, [this](int n) { return random(n); }));
+    wakeFrameTick();
 }
 
 int TMainForm::random(int n)

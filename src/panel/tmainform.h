@@ -3,6 +3,7 @@
 #include "blinkstate.h"
 #include "eyelook.h"
 #include "eyepair.h"
+#include "outlinelayercache.h"
 #include "panelsettings.h"
 
 #include <QColor>
@@ -22,6 +23,7 @@ class QScrollBar;
 class QSlider;
 class QSystemTrayIcon;
 class QTimer;
+class PointerSource;
 class QToolButton;
 class TEyeWindow;
 class THelpForm;
@@ -45,11 +47,15 @@ public:
     void FormCloseQuery();
     // Hands over the eye windows, which take their shapes at once.
     void setEyeWindows(TEyeWindow *left, TEyeWindow *right);
+    // Where the frame tick reads the pointer; set once at start-up.
+    void setPointerSource(PointerSource *pointer);
     // Where the help document lies; set once at start-up.
     void setHelpFile(const QString &path) { m_helpFile = path; }
 
     // One frame tick: the panel's visibility, docking, and both eyes' frames.
     void Timer1Timer();
+    // The frame tick runs slowly, waiting for word of the pointer's motion.
+    bool isFrameTickIdle() const { return m_idle; }
 
     // The values the close query would save.
     PanelSettings currentSettings() const;
@@ -111,6 +117,8 @@ private:
     void CloseC1Click();
     void LMDTrayIcon1Click();
     void eyeDoubleClicked();
+    void settleFrameTick(bool changed, QPoint pointer);
+    void wakeFrameTick();
 
     void applySettings(const PanelSettings &settings);
     EyeShape eyeShape(EyeSide side) const;
@@ -180,6 +188,10 @@ private:
     QSystemTrayIcon *LMDTrayIcon1 = nullptr;
 
     EyePair m_eyes;
+    OutlineLayerCache m_layers[2];
+    PointerSource *m_pointer = nullptr;
+    QPoint m_lastPointer;
+    bool m_idle = false;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;
