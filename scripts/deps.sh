@@ -2,6 +2,7 @@
 # Installs the Debian packages that Pupix2 needs, as root or through sudo.
 #   deps.sh run    what building and running needs
 #   deps.sh test   that, plus what the tests need
+#   deps.sh bench  that, plus what bench/measure_cpu.py compares and counts with
 set -euo pipefail
 
 build_packages=(g++ cmake ninja-build ccache qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
@@ -10,12 +11,14 @@ build_packages=(g++ cmake ninja-build ccache qt6-base-dev qt6-base-dev-tools lib
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
                openbox trayer fonts-ipafont-mincho)
+bench_packages=(x11-apps xtrace)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")
          [ -n "${DISPLAY:-}" ] || wanted+=("${virtual_display_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    bench) wanted=("${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
