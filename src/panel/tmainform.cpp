@@ -1,6 +1,7 @@
 #include "tmainform.h"
 
 #include "framerenderer.h"
+#include "frametickpace.h"
 #include "pointersource.h"
 #include "pupixicon.h"
 #include "raster.h"
@@ -37,9 +38,6 @@ constexpr QPoint kDesignedPlace(392, 146);
 constexpr QSize kClientSize(228, 247);
 // The height bar's designed start; the first showing moves it to the stored height.
 constexpr int kDesignedHeightPosition = 60;
-constexpr int kFrameInterval = 100;
-// While nothing moves, a slow poll still catches pointer warps, which raise no motion.
-constexpr int kIdlePollInterval = 1000;
 
 // Names the object after the member that holds it, so that tests can find it.
 template <typename T> T *named(T *object, const char *name)
@@ -333,7 +331,7 @@ void TMainForm::createTimers()
 {
     // Both timers are armed with the window; the frame tick waits for the eye windows.
     Timer1 = named(new QTimer(this), "Timer1");
-    Timer1->setInterval(kFrameInterval);
+    m_pace = new FrameTickPace(Timer1, this);
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     Timer1->start();
     Timer2 = named(new QTimer(this), "Timer2");
@@ -354,8 +352,7 @@ void TMainForm::setEyeWindows(TEyeWindow *left, TEyeWindow *right)
 
 void TMainForm::setPointerSource(PointerSource *pointer)
 {
-    m_pointer = pointer;
-    connect(m_pointer, &PointerSource::motionSeen, this, &TMainForm::wakeFrameTick);
+    m_pace->setPointerSource(pointer);
 }
 
 // ---- Creation and closing
@@ -671,7 +668,8 @@ EyeLook TMainForm::eyeLook() const
 void TMainForm::Timer1Timer()
 {
     // Ticks may arrive while an error box runs during start-up.
-    if (!m_eyes.isComplete() || !m_pointer)
+    PointerSource *pointerSource = m_pace->pointerSource();
+    if (!m_eyes.isComplete() || !pointerSource)
         return;
 
     setVisible(FVis);
@@ -679,7 +677,7 @@ void TMainForm::Timer1Timer()
         m_eyes.dock();
 
     // Both eyes share the left eye's bitmap size and centre, and look at one pointer place.
-    const QPoint pointer = m_pointer->position();
+    const QPoint pointer = pointerSource->position();
     const EyeLook look = eyeLook();
     const QSize bitmap = m_eyes.window(EyeSide::Left)->size();
     const QPoint centre(bitmap.width() / 2, bitmap.height() / 2);
@@ -693,37 +691,17 @@ void TMainForm::Timer1Timer()
         changed = m_eyes.showFrame(side, frame) || changed;
     }
     FBlink.advance();
-    settleFrameTick(changed || pointer != m_lastPointer, pointer);
+    m_pace->settle(changed, FBlink.FBlinking, pointer);
 }
 
-// A tick that found nothing changed, with no blink under way, drops the frame tick
-// to the slow poll until the pointer source reports motion or something else changes.
-void TMainForm::settleFrameTick(bool changed, QPoint pointer)
+bool TMainForm::isFrameTickIdle() const
 {
-    m_lastPointer = pointer;
-    if (changed || FBlink.FBlinking || !m_pointer->reportsMotion()) {
-        wakeFrameTick();
-        return;
-    }
-    if (m_idle)
-        return;
-    m_pointer->setMotionWatch(true);
-    // A move between this tick's look and the start of the watch raised no motion.
-    if (m_pointer->position() != pointer) {
-        m_pointer->setMotionWatch(false);
-        return;
-    }
-    m_idle = true;
-    Timer1->setInterval(kIdlePollInterval);
+    return m_pace->isIdle();
 }
 
 void TMainForm::wakeFrameTick()
 {
-    if (!m_idle)
-        return;
-    m_idle = false;
-    m_pointer->setMotionWatch(false);
-    Timer1->setInterval(kFrameInterval);
+    m_pace->wake();
 }
 
 void TMainForm::Timer2Timer()

@@ -23,6 +23,7 @@ class QScrollBar;
 class QSlider;
 class QSystemTrayIcon;
 class QTimer;
+class FrameTickPace;
 class PointerSource;
 class QToolButton;
 class TEyeWindow;
@@ -55,7 +56,7 @@ public:
     // One frame tick: the panel's visibility, docking, and both eyes' frames.
     void Timer1Timer();
     // The frame tick runs slowly, waiting for word of the pointer's motion.
-    bool isFrameTickIdle() const { return m_idle; }
+    bool isFrameTickIdle() const;
 
     // The values the close query would save.
     PanelSettings currentSettings() const;
@@ -117,7 +118,6 @@ private:
     void CloseC1Click();
     void LMDTrayIcon1Click();
     void eyeDoubleClicked();
-    void settleFrameTick(bool changed, QPoint pointer);
     void wakeFrameTick();
 
     void applySettings(const PanelSettings &settings);
@@ -189,9 +189,7 @@ private:
 
     EyePair m_eyes;
     OutlineLayerCache m_layers[2];
-    PointerSource *m_pointer = nullptr;
-    QPoint m_lastPointer;
-    bool m_idle = false;
+    FrameTickPace *m_pace = nullptr;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;
