@@ -683,12 +683,11 @@ void TMainForm::Timer1Timer()
     const QPoint centre(bitmap.width() / 2, bitmap.height() / 2);
     bool changed = false;
     for (const EyeSide side : {EyeSide::Left, EyeSide::Right}) {
-        const QImage &layer =
-            m_layers[side == EyeSide::Left ? 0 : 1].layer(bitmap, m_eyes.outline(side), look);
+        EyeFrameComposer &composer = m_composers[side == EyeSide::Left ? 0 : 1];
         const QPoint eyeCentre = m_eyes.window(side)->geometry().topLeft() + centre;
-        const QImage frame =
-            composeEyeFrame(layer, look, eyeCentre, pointer, eyelidFrame(FBlink, side));
-        changed = m_eyes.showFrame(side, frame) || changed;
+        if (composer.compose(bitmap, m_eyes.outline(side), look, eyeCentre, pointer,
+                             eyelidFrame(FBlink, side)))
+            changed = m_eyes.showFrame(side, composer.frame()) || changed;
     }
     FBlink.advance();
     m_pace->settle(changed, FBlink.FBlinking, pointer);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "blinkstate.h"
+#include "eyeframecomposer.h"
 #include "eyelook.h"
 #include "eyepair.h"
-#include "outlinelayercache.h"
 #include "panelsettings.h"
 
 #include <QColor>
@@ -188,7 +188,7 @@ private:
     QSystemTrayIcon *LMDTrayIcon1 = nullptr;
 
     EyePair m_eyes;
-    OutlineLayerCache m_layers[2];
+    EyeFrameComposer m_composers[2];
     FrameTickPace *m_pace = nullptr;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
