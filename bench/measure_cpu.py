@@ -1,37 +1,38 @@
 #!/usr/bin/env python3
-"""CPU time and peak memory of the real pupix2 on a private Xvfb display.
+"""CPU time, wake-ups, memory, start-up time and X traffic of the real pupix2,
+side by side with xeyes, on a private Xvfb display.
 
-Starts the program with an empty settings store (the end-to-end harness gives
-it its own display, HOME and settings folder), lets it settle, then measures
-the CPU time the program itself uses (user + system, from /proc/<pid>/stat)
-over a stretch with the pointer still and a stretch with the pointer moving
-every 50 ms, with the calendar hidden; then shows the calendar through
-the extras menu and measures a still stretch again, so the difference is
-what its running clock costs.  The pointer is warped from this process over
-its own X connection, so the mover's cost is not the program's.  Prints a
-table; never fails on slowness.
+Both programs run on one display with empty settings (the end-to-end harness
+gives the session its own display, HOME and settings folder).  Over a stretch
+with the pointer still and a stretch with the pointer moving as a person moves
+it (XTest relative motion from one xdotool process, round the eyes and clear of
+the control panel), it reads each program's CPU time (user + system, from
+/proc/<pid>/stat) and its context switches (all threads; wake-ups while still).
+A second, shorter run tunnels the program through xtrace to count the X
+requests per moving frame.  Prints a table; never fails on slowness.
 
-    python3 bench/measure_cpu.py [--seconds N] [--binary PATH] [--window-manager]
+    python3 bench/measure_cpu.py [--seconds N] [--binary PATH]
 """
 
 import argparse
 import math
 import os
+import re
+import shutil
+import subprocess
 import sys
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 
-import xwire                                        # noqa: E402
-from harness import PANEL_TITLE, SCREEN, Session    # noqa: E402
-from test_extras import CALENDAR_TITLE, choose_extra  # noqa: E402
-from test_panel import PUPIL_SIZE_LABEL, client_origin  # noqa: E402
-from test_panel import centre as rect_centre  # noqa: E402
+from harness import PANEL_TITLE, Session, wait_until    # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 MOVE_INTERVAL = 0.05
+FRAME_INTERVAL = 0.1
 SETTLE_SECONDS = 3.0
+RADIUS = 90
 
 
 def cpu_seconds(pid):
@@ -40,113 +41,159 @@ def cpu_seconds(pid):
         stat = f.read()
     # The command name is in parentheses and may hold blanks: count from after it.
     fields = stat[stat.rindex(")") + 2:].split()
-    utime, stime = int(fields[11]), int(fields[12])
-    return (utime + stime) / CLOCK_TICKS
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
-def wakeups(pid):
-    """Context switches of all the program's threads so far: each time one of
-    them slept and was woken (a timer, an event) or was put aside."""
+def context_switches(pid):
+    """Voluntary and involuntary context switches of all the process's threads."""
     total = 0
-    for tid in os.listdir("/proc/%d/task" % pid):
-        with open("/proc/%d/task/%s/status" % (pid, tid)) as f:
-            for line in f:
-                name, _, rest = line.partition(":")
-                if name in ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"):
-                    total += int(rest)
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass
     return total
 
 
-def memory_kib(pid):
-    """(peak resident set, current resident set) in KiB."""
-    values = {}
+def peak_rss_kib(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            name, _, rest = line.partition(":")
-            if name in ("VmHWM", "VmRSS"):
-                values[name] = int(rest.split()[0])
-    return values.get("VmHWM"), values.get("VmRSS")
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
 
 
-def measure(pid, seconds, step=None):
-    """(wall seconds, CPU seconds, wake-ups) of the program over `seconds`;
-    step(i), if given, runs every MOVE_INTERVAL on a fixed schedule."""
-    start_cpu, start_wakeups, start = cpu_seconds(pid), wakeups(pid), time.monotonic()
-    end = start + seconds
-    i = 0
-    while True:
-        now = time.monotonic()
-        if now >= end:
-            break
-        if step is None:
-            time.sleep(min(1.0, end - now))
-            continue
-        step(i)
-        i += 1
-        time.sleep(max(0.0, min(start + i * MOVE_INTERVAL, end) - time.monotonic()))
-    return (time.monotonic() - start, cpu_seconds(pid) - start_cpu,
-            wakeups(pid) - start_wakeups)
+def circle_path(centre, steps):
+    """xdotool arguments that move the pointer round `centre` by relative steps."""
+    argv, x, y = [], centre[0] + RADIUS, centre[1]
+    for i in range(1, steps + 1):
+        angle = i * 0.37
+        nx = int(round(centre[0] + RADIUS * math.cos(angle)))
+        ny = int(round(centre[1] + RADIUS * math.sin(angle)))
+        argv += ["mousemove_relative", "--", str(nx - x), str(ny - y),
+                 "sleep", str(MOVE_INTERVAL)]
+        x, y = nx, ny
+    return argv
+
+
+class Stretch:
+    """CPU seconds and context switches of several processes over one stretch."""
+
+    def __init__(self, pids):
+        self.pids = pids
+        self.start = time.monotonic()
+        self.cpu = {p: cpu_seconds(p) for p in pids}
+        self.switches = {p: context_switches(p) for p in pids}
+
+    def end(self):
+        wall = time.monotonic() - self.start
+        return wall, {p: ((cpu_seconds(p) - self.cpu[p]) / wall,
+                          (context_switches(p) - self.switches[p]) / wall) for p in self.pids}
+
+
+def eyes_centre(s):
+    left = s.window_geometry(s.wait_window("LeftEye"))
+    right = s.window_geometry(s.wait_window("RightEye"))
+    return ((left[0] + right[0] + right[2]) // 2, left[1] + left[3] // 2)
+
+
+def time_to_eyes(s):
+    """Seconds from the program's start until both eye windows were mapped, as the
+    root window's map notifications tell."""
+    start = time.monotonic()
+    s.start()
+    eyes = [s.wait_window(title) for title in ("LeftEye", "RightEye")]
+    maps = [[e.time for e in s.recorder.events(w) if e.kind == "map"] for w in eyes]
+    return max(m[0] for m in maps) - start
+
+
+def cpu_run(args):
+    with Session(binary=args.binary, start_program=False) as s:
+        shown = time_to_eyes(s)
+        s.wait_window(PANEL_TITLE)
+        centre = eyes_centre(s)
+        xeyes = subprocess.Popen(["xeyes", "-geometry", "150x100+%d+%d" % (centre[0] - 75, 420)],
+                                 env=s.tool_env(), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            pids = {"pupix2": s.program.pid, "xeyes": xeyes.pid}
+            s.move_pointer(centre[0] + RADIUS, centre[1])
+            time.sleep(SETTLE_SECONDS)
+
+            still = Stretch(list(pids.values()))
+            time.sleep(args.seconds)
+            still_wall, still_rows = still.end()
+
+            steps = int(args.seconds / MOVE_INTERVAL)
+            moving = Stretch(list(pids.values()))
+            subprocess.run(["xdotool"] + circle_path(centre, steps), env=s.tool_env(), check=True)
+            moving_wall, moving_rows = moving.end()
+            peak = {name: peak_rss_kib(pid) for name, pid in pids.items()}
+        finally:
+            xeyes.terminate()
+            xeyes.wait()
+        s.terminate()
+
+    print("one Xvfb session, %.0f s per stretch, pointer moved by XTest every %d ms"
+          % (args.seconds, MOVE_INTERVAL * 1000))
+    print("%-8s %12s %13s %14s %13s" % ("program", "still CPU %", "moving CPU %",
+                                        "still wakes/s", "peak RSS MiB"))
+    for name, pid in pids.items():
+        print("%-8s %12.3f %13.3f %14.2f %13.1f"
+              % (name, 100 * still_rows[pid][0], 100 * moving_rows[pid][0],
+                 still_rows[pid][1], peak[name] / 1024.0))
+    mine, theirs = moving_rows[pids["pupix2"]][0], moving_rows[pids["xeyes"]][0]
+    print("moving CPU, pupix2 / xeyes: %s" % ("%.2f" % (mine / theirs) if theirs else "xeyes used none"))
+    print("both eyes shown %.0f ms after start" % (shown * 1000))
+
+
+def request_run(args):
+    """X requests of the program per moving frame, counted by xtrace."""
+    if not shutil.which("xtrace"):
+        print("xtrace missing: no request count")
+        return
+    with Session(binary=args.binary, start_program=False) as s:
+        fake = ":%d" % (int(s.display[1:]) + 50)
+        log = s.tmp / "xtrace.log"
+        env = s.tool_env()
+        trace = subprocess.Popen(["xtrace", "-n", "-d", s.display, "-D", fake, "-o", str(log),
+                                  "--", str(s.binary)],
+                                 env=dict(s.program_env(), DISPLAY=s.display),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: s.find_windows("LeftEye") and s.find_windows("RightEye"), 30,
+                       "the eyes through xtrace")
+            centre = eyes_centre(s)
+            s.move_pointer(centre[0] + RADIUS, centre[1])
+            time.sleep(SETTLE_SECONDS)
+            seconds = min(args.seconds, 10.0)
+            before = log.read_text(errors="replace").count("\n")
+            start = time.monotonic()
+            subprocess.run(["xdotool"] + circle_path(centre, int(seconds / MOVE_INTERVAL)),
+                           env=env, check=True)
+            wall = time.monotonic() - start
+            lines = log.read_text(errors="replace").splitlines()[before:]
+        finally:
+            trace.terminate()
+            trace.wait()
+    requests = [line for line in lines if re.match(r"^\d+:<:", line)]
+    images = [line for line in requests if "PutImage" in line]
+    frames = wall / FRAME_INTERVAL
+    print("X requests while moving: %.1f per frame tick (%.1f image requests), over %d ticks"
+          % (len(requests) / frames, len(images) / frames, frames))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--seconds", type=float, default=60.0,
-                        help="length of each measured stretch (default 60)")
+    parser.add_argument("--seconds", type=float, default=30.0,
+                        help="length of each measured stretch (default 30)")
     parser.add_argument("--binary", help="the program (default: PUPIX2_BIN or build/pupix2)")
-    parser.add_argument("--window-manager", action="store_true", help="run openbox as well")
     args = parser.parse_args()
-
-    with Session(binary=args.binary, window_manager=args.window_manager) as s:
-        left = s.wait_window("LeftEye")
-        s.wait_window("RightEye")
-        s.wait_window(PANEL_TITLE)
-        pid = s.program.pid
-        time.sleep(SETTLE_SECONDS)
-        lx, ly, lw, lh = s.window_geometry(left)
-        centre = (lx + lw, ly + lh // 2)
-        s.move_pointer(SCREEN[0] // 2, SCREEN[1] // 2)
-
-        rows = [("pointer still, calendar hidden",) + measure(pid, args.seconds)]
-
-        with xwire.Connection(s.display) as conn:
-            radius = 200
-
-            def warp(i):
-                # Round the eyes, a new place every time, so every tick draws a new frame.
-                angle = i * 0.37
-                conn.warp_pointer(int(centre[0] + radius * math.cos(angle)),
-                                  max(0, int(centre[1] + radius * math.sin(angle))))
-            rows.append(("pointer moving every %d ms, calendar hidden" % (MOVE_INTERVAL * 1000),)
-                        + measure(pid, args.seconds, warp))
-
-        panel = s.wait_window(PANEL_TITLE)
-        ox, oy = client_origin(s, panel)
-        cx, cy = rect_centre(PUPIL_SIZE_LABEL)
-        choose_extra(s, (ox + cx, oy + cy), "calendar", "keys")
-        calendar = s.wait_window(CALENDAR_TITLE)
-        s.move_pointer(SCREEN[0] // 2, SCREEN[1] // 2)
-        time.sleep(SETTLE_SECONDS)
-        rows.append(("pointer still, calendar shown",) + measure(pid, args.seconds))
-
-        if args.window_manager:
-            # Closed by the user: back to the hidden calendar's single timer.
-            s.key("alt+F4", window=calendar)
-            s.wait_window_gone(calendar)
-            time.sleep(SETTLE_SECONDS)
-            rows.append(("pointer still, calendar closed again",) + measure(pid, args.seconds))
-
-        peak, current = memory_kib(pid)
-        version = s.binary
-        s.terminate()
-
-    print("program %s, Xvfb %dx%d%s" % (version, SCREEN[0], SCREEN[1],
-                                        ", openbox" if args.window_manager else ""))
-    print("%-46s %8s %10s %10s %12s" % ("stretch", "wall s", "CPU s", "CPU %", "wake-ups/s"))
-    for name, wall, cpu, woken in rows:
-        print("%-46s %8.1f %10.2f %10.2f %12.1f" % (name, wall, cpu, 100.0 * cpu / wall,
-                                                     woken / wall))
-    print("peak resident memory (VmHWM) %.1f MiB; resident at the end (VmRSS) %.1f MiB"
-          % (peak / 1024.0, current / 1024.0))
+    cpu_run(args)
+    request_run(args)
 
 
 if __name__ == "__main__":

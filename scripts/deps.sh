@@ -2,10 +2,11 @@
 # Installs the Debian packages that Pupix2 needs, as root or through sudo.
 #   deps.sh run    what building and running needs
 #   deps.sh test   that, plus what the tests need
+#   deps.sh bench  that, plus what bench/measure_cpu.py compares and counts with
 set -euo pipefail
 
 build_packages=(g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-                libxcb1-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
+                libxcb1-dev libx11-dev libxi-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
 # What runs the program without a display of its own.
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
@@ -16,12 +17,14 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)
+bench_packages=(x11-apps xtrace)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")
          [ -n "${DISPLAY:-}" ] || wanted+=("${virtual_display_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    bench) wanted=("${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 sudo=()

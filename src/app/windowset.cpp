@@ -5,6 +5,23 @@
 #include "tmainform.h"
 #include "trighteye.h"
 
+#ifdef Q_OS_WIN
+#include "cursorpointersource.h"
+#else
+#include "x11pointersource.h"
+#endif
+
+namespace {
+PointerSource *createPointerSource(QObject *parent)
+{
+#ifdef Q_OS_WIN
+    return new CursorPointerSource(parent);
+#else
+    return new X11PointerSource(parent);
+#endif
+}
+} // namespace
+
 void createWindowSet(const std::function<void(const std::exception &)> &reportError)
 {
     const auto load = [&](auto &&formCreate) {
@@ -24,6 +41,7 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
     RightEye = new TRightEye;
     load([] { RightEye->FormCreate(); });
 
+    MainForm->setPointerSource(createPointerSource(MainForm));
     MainForm->setEyeWindows(LeftEye, RightEye);
     LeftEye->show();
     RightEye->show();

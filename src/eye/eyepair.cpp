@@ -2,6 +2,8 @@
 
 #include "teyewindow.h"
 
+#include <QEvent>
+
 void EyePair::attach(TEyeWindow *left, TEyeWindow *right)
 {
     m_left = left;
@@ -11,6 +13,7 @@ void EyePair::attach(TEyeWindow *left, TEyeWindow *right)
             continue;
         connect(eye, &TEyeWindow::doubleClicked, this, &EyePair::doubleClicked);
         connect(eye, &TEyeWindow::menuRequested, this, &EyePair::menuRequested);
+        eye->installEventFilter(this);
     }
 }
 
@@ -51,8 +54,22 @@ void EyePair::dock()
         m_right->move(docked);
 }
 
-void EyePair::showFrame(EyeSide side, const QImage &frame)
+bool EyePair::showFrame(EyeSide side, const QImage &frame)
 {
-    if (TEyeWindow *eye = window(side))
-        eye->showFrame(frame);
+    TEyeWindow *eye = window(side);
+    return eye && eye->showFrame(frame);
+}
+
+bool EyePair::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        emit placeChanged();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -35,11 +35,17 @@ public:
     void hide();
     // Moves the right eye next to the left one's top right corner.
     void dock();
-    void showFrame(EyeSide side, const QImage &frame);
+    // Returns whether the frame differed from the one shown.
+    bool showFrame(EyeSide side, const QImage &frame);
 
 signals:
+    // A window was moved, resized or shown.
+    void placeChanged();
     void doubleClicked();
     void menuRequested(QPoint globalPos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<TEyeWindow> m_left;

@@ -51,7 +51,11 @@ EyeOutline TEyeWindow::setShape(const EyeShape &shape)
     if (outline != m_outline || m_background.isNull()) {
         m_outline = outline;
         const QPolygon polygon(QList<QPoint>(outline.points.begin(), outline.points.end()));
-        setMask(QRegion(polygon, Qt::WindingFill));
+        // The shape goes to the native window only: a widget mask would make every
+        // repaint reach the X server as one image request per row of the shape.
+        if (!windowHandle())
+            create();
+        windowHandle()->setMask(QRegion(polygon, Qt::WindingFill));
 
         m_background = QImage(outline.windowSize(), QImage::Format_RGB32);
         m_background.fill(palette().color(QPalette::Window));
@@ -61,12 +65,13 @@ EyeOutline TEyeWindow::setShape(const EyeShape &shape)
     return outline;
 }
 
-void TEyeWindow::showFrame(const QImage &frame)
+bool TEyeWindow::showFrame(const QImage &frame)
 {
     if (frame == m_frame)
-        return;
+        return false;
     m_frame = frame;
     update();
+    return true;
 }
 
 void TEyeWindow::setVisible(bool visible)

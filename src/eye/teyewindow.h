@@ -29,8 +29,9 @@ public:
     // Builds the outline of `shape`, gives the window its size and mask, and
     // returns the outline.
     EyeOutline setShape(const EyeShape &shape);
-    // Shows a composed frame at (0, 0); a frame equal to the one shown costs nothing.
-    void showFrame(const QImage &frame);
+    // Shows a composed frame at (0, 0); a frame equal to the one shown costs
+    // nothing. Returns whether the frame differed.
+    bool showFrame(const QImage &frame);
     // Hiding a shown window saves its place first, so that a store error
     // reaches the caller and leaves the window shown.
     void setVisible(bool visible) override;

@@ -3,6 +3,8 @@
 #include "contextmenurouting.h"
 #include "framerenderer.h"
 #include "launcher.h"
+#include "frametickpace.h"
+#include "pointersource.h"
 #include "pupixicon.h"
 #include "raster.h"
 #include "settingskeypath.h"
@@ -16,7 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QCursor>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -209,24 +210,44 @@ void TMainForm::createColourGroup(QWidget *client)
 
 void TMainForm::createAngleRows(QWidget *client)
 {
-    // An angle row: label, edit and spin arrows.
-    const auto makeAngleRow = [client](const QString &caption, const QString &hint, int y,
-                                       const char *suffix, QLabel *&label, QLineEdit *&edit,
-                                       TUpDown *&upDown, const char *upDownName) {
-        label = named(new QLabel(caption, client), suffix[0] == '1' ? "Label3" : "Label4");
-        label->setGeometry(152, y + 2, 14, 18);
-        edit = named(new QLineEdit(client), suffix[0] == '1' ? "Edit1" : "Edit2");
-        edit->setGeometry(168, y, 38, 20);
-        edit->setToolTip(hint);
-        upDown = named(new TUpDown(edit, PanelSettings::angleRange.minimum,
-                                   PanelSettings::angleRange.maximum, client),
-                       upDownName);
-        upDown->setGeometry(206, y, 16, 20);
+    struct AngleRow
+    {
+        QLabel *&label;
+        QLineEdit *&edit;
+        TUpDown *&upDown;
+        const char *names[3];
+        QString caption;
+        QString hint;
+        int y;
     };
-    makeAngleRow(QStringLiteral("左"), QStringLiteral("左目の角度を変えます"), 138, "1", Label3,
-                 Edit1, Lkakudo, "Lkakudo");
-    makeAngleRow(QStringLiteral("右"), QStringLiteral("右目の角度を変えます"), 160, "2", Label4,
-                 Edit2, Rkakudo, "Rkakudo");
+    const AngleRow rows[] = {
+        {Label3,
+         Edit1,
+         Lkakudo,
+         {"Label3", "Edit1", "Lkakudo"},
+         QStringLiteral("左"),
+         QStringLiteral("左目の角度を変えます"),
+         138},
+        {Label4,
+         Edit2,
+         Rkakudo,
+         {"Label4", "Edit2", "Rkakudo"},
+         QStringLiteral("右"),
+         QStringLiteral("右目の角度を変えます"),
+         160},
+    };
+    // An angle row: label, edit and spin arrows.
+    for (const AngleRow &row : rows) {
+        row.label = named(new QLabel(row.caption, client), row.names[0]);
+        row.label->setGeometry(152, row.y + 2, 14, 18);
+        row.edit = named(new QLineEdit(client), row.names[1]);
+        row.edit->setGeometry(168, row.y, 38, 20);
+        row.edit->setToolTip(row.hint);
+        row.upDown = named(new TUpDown(row.edit, PanelSettings::angleRange.minimum,
+                                       PanelSettings::angleRange.maximum, client),
+                           row.names[2]);
+        row.upDown->setGeometry(206, row.y, 16, 20);
+    }
 }
 
 void TMainForm::createOutlineRow(QWidget *client)
@@ -265,6 +286,12 @@ void TMainForm::connectControls()
     connect(Edit1, &QLineEdit::textChanged, this, &TMainForm::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TMainForm::Edit2Change);
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    // The frame tick reads these at each frame; a change must reach a sleeping tick.
+    for (QAbstractSlider *slider :
+         {static_cast<QAbstractSlider *>(kuromeSize), static_cast<QAbstractSlider *>(ScrollBar3),
+          static_cast<QAbstractSlider *>(rinkaku)})
+        connect(slider, &QAbstractSlider::valueChanged, this, &TMainForm::wakeFrameTick);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TMainForm::wakeFrameTick);
     Label2->installEventFilter(this);
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
@@ -320,7 +347,7 @@ void TMainForm::createTimers()
 {
     // Both timers are armed with the window; the frame tick waits for the eye windows.
     Timer1 = named(new QTimer(this), "Timer1");
-    Timer1->setInterval(100);
+    m_pace = new FrameTickPace(Timer1, this);
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     Timer1->start();
     Timer2 = named(new QTimer(this), "Timer2");
@@ -333,9 +360,15 @@ void TMainForm::setEyeWindows(TEyeWindow *left, TEyeWindow *right)
 {
     m_eyes.attach(left, right);
     connect(&m_eyes, &EyePair::doubleClicked, this, &TMainForm::eyeDoubleClicked);
+    connect(&m_eyes, &EyePair::placeChanged, this, &TMainForm::wakeFrameTick);
     connect(&m_eyes, &EyePair::menuRequested, this,
             [this](QPoint globalPos) { PopupMenu1->exec(globalPos); });
     refreshEyes();
+}
+
+void TMainForm::setPointerSource(PointerSource *pointer)
+{
+    m_pace->setPointerSource(pointer);
 }
 
 // ---- Creation and closing
@@ -442,6 +475,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    wakeFrameTick();
     if (!event->spontaneous())
         FormShow();
 }
@@ -464,6 +498,7 @@ void TMainForm::FormShow()
 void TMainForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    wakeFrameTick();
     if (!event->spontaneous())
         FormHide();
 }
@@ -486,6 +521,7 @@ void TMainForm::refreshEyes()
 void TMainForm::refreshEye(EyeSide side)
 {
     m_eyes.setShape(side, eyeShape(side));
+    wakeFrameTick();
 }
 
 EyeShape TMainForm::eyeShape(EyeSide side) const
@@ -540,6 +576,7 @@ void TMainForm::CheckBox2Click()
 void TMainForm::SpeedButton4Click()
 {
     FBlink.start();
+    wakeFrameTick();
 }
 
 void TMainForm::chooseColour(int &field)
@@ -553,6 +590,7 @@ void TMainForm::chooseColour(int &field)
         return;
     m_colDColor = ColD->selectedColor();
     field = bgrFromColor(m_colDColor);
+    wakeFrameTick();
 }
 
 void TMainForm::SpeedButton1Click()
@@ -650,7 +688,8 @@ EyeLook TMainForm::eyeLook() const
 void TMainForm::Timer1Timer()
 {
     // Ticks may arrive while an error box runs during start-up.
-    if (!m_eyes.isComplete())
+    PointerSource *pointerSource = m_pace->pointerSource();
+    if (!m_eyes.isComplete() || !pointerSource)
         return;
 
     setVisible(FVis);
@@ -658,21 +697,36 @@ void TMainForm::Timer1Timer()
         m_eyes.dock();
 
     // Both eyes share the left eye's bitmap size and centre, and look at one pointer place.
-    const QPoint pointer = QCursor::pos();
+    const QPoint pointer = pointerSource->position();
     const EyeLook look = eyeLook();
     const QSize bitmap = m_eyes.window(EyeSide::Left)->size();
     const QPoint centre(bitmap.width() / 2, bitmap.height() / 2);
+    bool changed = false;
     for (const EyeSide side : {EyeSide::Left, EyeSide::Right}) {
+        EyeFrameComposer &composer = m_composers[side == EyeSide::Left ? 0 : 1];
         const QPoint eyeCentre = m_eyes.window(side)->geometry().topLeft() + centre;
-        m_eyes.showFrame(side, composeEyeFrame(bitmap, m_eyes.outline(side), look, eyeCentre,
-                                               pointer, eyelidFrame(FBlink, side)));
+        if (composer.compose(bitmap, m_eyes.outline(side), look, eyeCentre, pointer,
+                             eyelidFrame(FBlink, side)))
+            changed = m_eyes.showFrame(side, composer.frame()) || changed;
     }
     FBlink.advance();
+    m_pace->settle(changed, FBlink.FBlinking, pointer);
+}
+
+bool TMainForm::isFrameTickIdle() const
+{
+    return m_pace->isIdle();
+}
+
+void TMainForm::wakeFrameTick()
+{
+    m_pace->wake();
 }
 
 void TMainForm::Timer2Timer()
 {
     Timer2->setInterval(blinkTimerTick(FBlink, [this](int n) { return random(n); }));
+    wakeFrameTick();
 }
 
 int TMainForm::random(int n)

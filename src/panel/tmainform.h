@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blinkstate.h"
+#include "eyeframecomposer.h"
 #include "eyelook.h"
 #include "eyepair.h"
 #include "panelsettings.h"
@@ -23,6 +24,8 @@ class QScrollBar;
 class QSlider;
 class QSystemTrayIcon;
 class QTimer;
+class FrameTickPace;
+class PointerSource;
 class QToolButton;
 class TEyeWindow;
 class THelpForm;
@@ -46,6 +49,8 @@ public:
     void FormCloseQuery();
     // Hands over the eye windows, which take their shapes at once.
     void setEyeWindows(TEyeWindow *left, TEyeWindow *right);
+    // Where the frame tick reads the pointer; set once at start-up.
+    void setPointerSource(PointerSource *pointer);
     // Where the help document lies; set once at start-up.
     void setHelpFile(const QString &path) { m_helpFile = path; }
     // The windows the extras menu shows; set once at start-up, none until then.
@@ -56,6 +61,8 @@ public:
 
     // One frame tick: the panel's visibility, docking, and both eyes' frames.
     void Timer1Timer();
+    // The frame tick runs slowly, waiting for word of the pointer's motion.
+    bool isFrameTickIdle() const;
 
     // The values the close query would save.
     PanelSettings currentSettings() const;
@@ -122,6 +129,7 @@ private:
     void M1Click();
     void D1Click();
     void Explore1Click();
+    void wakeFrameTick();
 
     void applySettings(const PanelSettings &settings);
     EyeShape eyeShape(EyeSide side) const;
@@ -196,6 +204,8 @@ private:
     QSystemTrayIcon *LMDTrayIcon1 = nullptr;
 
     EyePair m_eyes;
+    EyeFrameComposer m_composers[2];
+    FrameTickPace *m_pace = nullptr;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;

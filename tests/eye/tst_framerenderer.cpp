@@ -1,9 +1,12 @@
 // One eye's frame composed from its outline, look, centre, pointer and eyelid.
+#include "eyeframecomposer.h"
 #include "framerenderer.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(EyeSide)
+Q_DECLARE_METATYPE(EyeShape)
+Q_DECLARE_METATYPE(EyeLook)
 
 namespace {
 
@@ -41,6 +44,8 @@ private slots:
     void outlineWidth_data();
     void outlineWidth();
     void layerThenPupilIsTheWholeFrame();
+    void composesOnlyOnChange_data();
+    void composesOnlyOnChange();
 };
 
 void TestFrameRenderer::eyelidShowsOn_data()
@@ -147,6 +152,58 @@ void TestFrameRenderer::layerThenPupilIsTheWholeFrame()
              composeEyeFrame(kBitmap, kOutline, look, kEyeCentre, pointer, 4));
     // The layer itself is not drawn on.
     QCOMPARE(layer, composeOutlineLayer(kBitmap, kOutline, look));
+}
+
+void TestFrameRenderer::composesOnlyOnChange_data()
+{
+    QTest::addColumn<QSize>("bitmap");
+    QTest::addColumn<EyeShape>("shape");
+    QTest::addColumn<EyeLook>("look");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<std::optional<int>>("lid");
+    QTest::addColumn<bool>("composed");
+
+    const EyeShape shape{80, 60, 0};
+    const QPoint pointer = kEyeCentre + QPoint(200, 40);
+    EyeLook white;
+    white.white = QColor(0xff, 0xf0, 0xe0);
+    EyeLook pen;
+    pen.outlineWidth = 9;
+    EyeLook pupil;
+    pupil.pupil = Qt::red;
+    QTest::newRow("nothing changed")
+        << kBitmap << shape << EyeLook() << pointer << std::optional<int>() << false;
+    QTest::newRow("pointer moved")
+        << kBitmap << shape << EyeLook() << pointer + QPoint(0, 90) << std::optional<int>() << true;
+    QTest::newRow("lid frame") << kBitmap << shape << EyeLook() << pointer << std::optional<int>(2)
+                               << true;
+    QTest::newRow("eye turned") << kBitmap << EyeShape{80, 60, 20} << EyeLook() << pointer
+                                << std::optional<int>() << true;
+    QTest::newRow("bitmap size") << QSize(91, 61) << shape << EyeLook() << pointer
+                                 << std::optional<int>() << true;
+    QTest::newRow("white") << kBitmap << shape << white << pointer << std::optional<int>() << true;
+    QTest::newRow("outline width")
+        << kBitmap << shape << pen << pointer << std::optional<int>() << true;
+    QTest::newRow("pupil colour") << kBitmap << shape << pupil << pointer << std::optional<int>()
+                                  << true;
+}
+
+void TestFrameRenderer::composesOnlyOnChange()
+{
+    QFETCH(QSize, bitmap);
+    QFETCH(EyeShape, shape);
+    QFETCH(EyeLook, look);
+    QFETCH(QPoint, pointer);
+    QFETCH(std::optional<int>, lid);
+    QFETCH(bool, composed);
+
+    EyeFrameComposer composer;
+    const QPoint firstPointer = kEyeCentre + QPoint(200, 40);
+    QVERIFY(composer.compose(kBitmap, kOutline, EyeLook(), kEyeCentre, firstPointer, {}));
+    const EyeOutline outline = buildOutline(shape);
+    QCOMPARE(composer.compose(bitmap, outline, look, kEyeCentre, pointer, lid), composed);
+    // Whatever was composed is the frame of the inputs given last.
+    QCOMPARE(composer.frame(), composeEyeFrame(bitmap, outline, look, kEyeCentre, pointer, lid));
 }
 
 QTEST_GUILESS_MAIN(TestFrameRenderer)

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -42,7 +43,7 @@ QRegion shapeOf(const EyeOutline &outline)
 
 QRegion builtShape(int side)
 {
-    return eyeWindow(side)->mask();
+    return eyeWindow(side)->windowHandle()->mask();
 }
 
 QToolButton *arrowButton(TUpDown *spin, Qt::ArrowType arrow)

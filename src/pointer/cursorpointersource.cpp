@@ -1,0 +1,8 @@
+#include "cursorpointersource.h"
+
+#include <QCursor>
+
+QPoint CursorPointerSource::position()
+{
+    return QCursor::pos();
+}
