@@ -28,6 +28,8 @@ public:
 
     // Where the window goes: moved as far as the pointer has travelled since the press.
     QPoint moveTarget() const { return m_windowPos + (m_pointer - m_pressPoint); }
+    // The pointer's place at the last motion (screen).
+    QPoint pointer() const { return m_pointer; }
     bool isMovingManually() const { return m_state == State::Manual; }
 
 private:

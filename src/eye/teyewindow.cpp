@@ -119,11 +119,11 @@ void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
     const bool held = event->buttons() & Qt::LeftButton;
     switch (m_drag.motion(event->globalPosition().toPoint(), held)) {
     case EyeDrag::Action::StartSystemMove:
-        // Catch up with the pointer first, then let the window manager run its
-        // move loop as if the title bar had been grabbed; where it offers
-        // none, follow the pointer ourselves.
+        // Catch up with the pointer, then let the window manager run its move
+        // loop from this very pointer place; where it offers none, follow the
+        // pointer ourselves.
         move(m_drag.moveTarget());
-        if (!windowHandle() || !windowHandle()->startSystemMove())
+        if (!startWindowManagerMove(this, m_drag.pointer()))
             m_drag.systemMoveRefused();
         break;
     case EyeDrag::Action::Move:

@@ -4,8 +4,14 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 
 #if defined(Q_OS_WIN)
+
+bool startWindowManagerMove(QWidget *window, QPoint)
+{
+    return window->windowHandle() && window->windowHandle()->startSystemMove();
+}
 
 void keepOffTaskbar(QWidget *window)
 {
@@ -76,6 +82,47 @@ protected:
 };
 } // namespace
 
+bool startWindowManagerMove(QWidget *window, QPoint pointer)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t moveResize = internAtom(connection, "_NET_WM_MOVERESIZE");
+
+    bool supported = false;
+    const auto cookie = xcb_get_property(connection, 0, root, internAtom(connection, "_NET_SUPPORTED"),
+                                         XCB_ATOM_ATOM, 0, 4096);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        supported = reply->format == 32 && std::find(atoms, atoms + count, moveResize) != atoms + count;
+        free(reply);
+    }
+    if (!supported)
+        return false;
+
+    // The toolkit's own request measures from a pointer place it reads later,
+    // which loses any motion in between; this one names the place exactly.
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->winId());
+    message.type = moveResize;
+    message.data.data32[0] = static_cast<uint32_t>(pointer.x());
+    message.data.data32[1] = static_cast<uint32_t>(pointer.y());
+    message.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+    message.data.data32[3] = 1; // the left button
+    message.data.data32[4] = 1; // a normal application
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    return true;
+}
+
 void keepOffTaskbar(QWidget *window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -87,6 +134,11 @@ void keepOffTaskbar(QWidget *window)
 
 void keepOffTaskbar(QWidget *)
 {
+}
+
+bool startWindowManagerMove(QWidget *window, QPoint)
+{
+    return window->windowHandle() && window->windowHandle()->startSystemMove();
 }
 
 #endif
