@@ -57,9 +57,11 @@ class DesktopsTest(unittest.TestCase):
                 check(s, desktop, left, right, other)
         shots = os.environ.get("PUPIX2_DESKTOP_SCREENSHOTS")
         if shots:
-            # The other program's window under the eyes, which the clicks have raised.
+            # The other program's window under the eyes, raised above it.
             lx, ly = s.window_geometry(left)[:2]
             s.xdotool("windowmove", other, lx - 40, ly - 40)
+            s.xdotool("windowraise", left)
+            s.xdotool("windowraise", right)
             wait_until(lambda: s.window_geometry(other)[0] < lx, SHORT, "the other window to move")
             s.screenshot(os.path.join(shots, desktop.wm + ".png"))
 
