@@ -3,7 +3,6 @@
 #include "gdibox.h"
 
 #include <QSize>
-
 #include <optional>
 
 // The eyelid's box for blink frame `frame` on a bitmap of the given size;

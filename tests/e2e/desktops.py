@@ -130,6 +130,10 @@ class DesktopSession(Session):
     # -- window managers and trays -------------------------------------------------
 
     def _start_kwin(self):
+        # KWin snaps a moved window to nearby edges (the other eye's among
+        # them); a drag is to land where the pointer went.
+        (self.config_home / "kwinrc").write_text(
+            "[Windows]\nBorderSnapZone=0\nWindowSnapZone=0\nCenterSnapZone=0\n")
         env = self.tool_env()
         env.update({"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb", "QT_ACCESSIBILITY": "0"})
         self._helpers.append(("kwin_x11", self._spawn("kwin_x11", [_which("kwin_x11")], env)))

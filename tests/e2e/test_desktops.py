@@ -208,7 +208,11 @@ class DesktopsTest(unittest.TestCase):
                 s.mousemove_relative(1, 0)
                 s.mousemove_relative(-1, 0)
                 return False
-            wait_until(caught_up, SHORT, "the eye to follow the pointer to %s" % (target,))
+            try:
+                wait_until(caught_up, SHORT, "the eye to follow the pointer to %s" % (target,))
+            except AssertionError as e:
+                raise AssertionError("%s; the eye is at %s" % (e, s.window_geometry(left)[:2])) \
+                    from None
         finally:
             s.mouse_up()
         self.wait_docked(s, left, right)
