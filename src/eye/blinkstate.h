@@ -9,8 +9,8 @@ using RandomFunction = std::function<int(int)>;
 struct BlinkState
 {
     bool FBlinking = false;
-    int FBlinkFrame = 0;    // eyelid frame, 0 to 20 in steps of 2
-    bool FBlinkBoth = true; // false during a wink: only the left eye shows the lid
+    int FBlinkFrame = 0;  // eyelid frame, 0 to 20 in steps of 2
+    bool FBlinkBoth = true;  // false during a wink: only the left eye shows the lid
 
     // Starts a blink at the next frame; a blink under way goes on unchanged.
     void start() { FBlinking = true; }

@@ -3,6 +3,7 @@
 #include "gdibox.h"
 
 #include <QSize>
+
 #include <optional>
 
 // The eyelid's box for blink frame `frame` on a bitmap of the given size;

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QSize>
+
 #include <array>
 
 // The eye's outline: 36 samples of the turned ellipse (sample 1 first, at 10°),
