@@ -4,10 +4,10 @@ Xvfb display and stopped with it, newest first."""
 
 import os
 import select
-import struct
 import subprocess
 import time
 
+import xwire
 from harness import Session, _which, wait_until
 
 _REQ_QUERY_KEYMAP = 44
@@ -163,7 +163,6 @@ class DesktopSession(Session):
 
     def keys_down(self):
         """Key codes the X server holds down now."""
-        import xwire
         with xwire.Connection(self.display) as conn:
             reply = conn._reply(conn._send(_REQ_QUERY_KEYMAP, 0, b""))
         bits = reply[8:40]

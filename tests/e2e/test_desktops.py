@@ -5,7 +5,6 @@ checks: the eyes stay shown and out of the taskbar, clicks and double clicks
 on an eye, a drag, and the tray icon."""
 
 import os
-import subprocess
 import unittest
 
 from desktops import DESKTOPS, DesktopSession
@@ -151,10 +150,8 @@ class DesktopsTest(unittest.TestCase):
                            15, "xfce4-panel's window")
         px, py, pw, ph = s.window_geometry(int(panel[0]))
 
-        def pupils():
-            points = s.grab(px, py, pw, ph).points((0, 0, 0))
-            return points and points
-        points = wait_until(pupils, 15, "the tray icon in xfce4-panel")
+        points = wait_until(lambda: s.grab(px, py, pw, ph).points((0, 0, 0)), 15,
+                            "the tray icon in xfce4-panel")
         xs, ys = [p[0] for p in points], [p[1] for p in points]
         return px + (min(xs) + max(xs)) // 2, py + (min(ys) + max(ys)) // 2
 
