@@ -35,6 +35,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+# No session bus belongs to this display; none is to be started for it either.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 xsetroot -solid '#3a6ea5'
 setsid openbox >/dev/null 2>&1 &
 pids+=($!)

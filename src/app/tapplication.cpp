@@ -57,8 +57,8 @@ int TApplication::run()
     connect(
         MainForm, &TMainForm::closeAccepted, this, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
-    // Logging off runs the same close query as closing the control panel.
-    // A save request of the session manager only saves; the session's end closes.
+    // Logging off runs the same close query as closing the control panel; a
+    // save request of the session manager that does not end the session only saves.
     LogoffWatcher logoff;
     logoff.attach(MainForm);
 

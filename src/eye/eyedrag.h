@@ -24,10 +24,19 @@ public:
     // The window manager refused the move: follow the pointer ourselves from now on.
     void systemMoveRefused() { m_state = State::Manual; }
     // The button went up, or the press ended otherwise (a double click).
-    void release() { m_state = State::Idle; }
+    // Returns whether a move handed to the window manager was still waiting
+    // for it: the release came first, and the move is to be called off.
+    bool release()
+    {
+        const bool handedOver = m_state == State::SystemMove;
+        m_state = State::Idle;
+        return handedOver;
+    }
 
     // Where the window goes: moved as far as the pointer has travelled since the press.
     QPoint moveTarget() const { return m_windowPos + (m_pointer - m_pressPoint); }
+    // The pointer's place at the last motion (screen).
+    QPoint pointer() const { return m_pointer; }
     bool isMovingManually() const { return m_state == State::Manual; }
 
 private:

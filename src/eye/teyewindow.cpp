@@ -105,12 +105,20 @@ void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
     const bool held = event->buttons() & Qt::LeftButton;
     switch (m_drag.motion(event->globalPosition().toPoint(), held)) {
     case EyeDrag::Action::StartSystemMove:
-        // Catch up with the pointer first, then let the window manager run its
-        // move loop as if the title bar had been grabbed; where it offers
-        // none, follow the pointer ourselves.
-        move(m_drag.moveTarget());
-        if (!windowHandle() || !windowHandle()->startSystemMove())
+        // The window catches up with the pointer, then the window manager runs
+        // its move loop from this very pointer place; where it offers none, we
+        // follow the pointer ourselves.
+        switch (startWindowManagerMove(this, m_drag.moveTarget(), m_drag.pointer())) {
+        case WindowManagerMove::Started:
+            break;
+        case WindowManagerMove::Refused:
+            move(m_drag.moveTarget());
             m_drag.systemMoveRefused();
+            break;
+        case WindowManagerMove::ButtonUp:
+            m_drag.release();
+            break;
+        }
         break;
     case EyeDrag::Action::Move:
         move(m_drag.moveTarget());
@@ -122,8 +130,8 @@ void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
 
 void TEyeWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_drag.release();
+    if (event->button() == Qt::LeftButton && m_drag.release())
+        cancelWindowManagerMove(this);
 }
 
 void TEyeWindow::mouseDoubleClickEvent(QMouseEvent *event)

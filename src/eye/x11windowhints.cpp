@@ -4,8 +4,21 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 
 #if defined(Q_OS_WIN)
+
+WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint)
+{
+    window->move(windowPos);
+    return window->windowHandle() && window->windowHandle()->startSystemMove()
+               ? WindowManagerMove::Started
+               : WindowManagerMove::Refused;
+}
+
+void cancelWindowManagerMove(QWidget *)
+{
+}
 
 void keepOffTaskbar(QWidget *window)
 {
@@ -60,6 +73,29 @@ void addSkipStates(QWidget *window)
     xcb_flush(connection);
 }
 
+constexpr uint32_t kMove = 8;    // _NET_WM_MOVERESIZE_MOVE
+constexpr uint32_t kCancel = 11; // _NET_WM_MOVERESIZE_CANCEL
+
+void sendMoveResize(xcb_connection_t *connection, QWidget *window, QPoint pointer,
+                    uint32_t direction)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->winId());
+    message.type = internAtom(connection, "_NET_WM_MOVERESIZE");
+    message.data.data32[0] = static_cast<uint32_t>(pointer.x());
+    message.data.data32[1] = static_cast<uint32_t>(pointer.y());
+    message.data.data32[2] = direction;
+    message.data.data32[3] = 1; // the left button
+    message.data.data32[4] = 1; // a normal application
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
+
 // The show event reaches a widget after its native window exists and before it is mapped.
 class SkipStatesOnShow : public QObject
 {
@@ -76,6 +112,53 @@ protected:
 };
 } // namespace
 
+WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint pointer)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return WindowManagerMove::Refused;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t moveResize = internAtom(connection, "_NET_WM_MOVERESIZE");
+
+    bool supported = false;
+    const auto cookie = xcb_get_property(
+        connection, 0, root, internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        supported =
+            reply->format == 32 && std::find(atoms, atoms + count, moveResize) != atoms + count;
+        free(reply);
+    }
+    if (!supported)
+        return WindowManagerMove::Refused;
+
+    const auto pointerCookie = xcb_query_pointer(connection, root);
+    if (xcb_query_pointer_reply_t *state =
+            xcb_query_pointer_reply(connection, pointerCookie, nullptr)) {
+        const bool held = state->mask & XCB_BUTTON_MASK_1;
+        free(state);
+        if (!held)
+            return WindowManagerMove::ButtonUp;
+    }
+
+    window->move(windowPos);
+
+    // The toolkit's own request measures from a pointer place it reads later,
+    // which loses any motion in between; this one names the place exactly.
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    sendMoveResize(connection, window, pointer, kMove);
+    return WindowManagerMove::Started;
+}
+
+void cancelWindowManagerMove(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())
+        sendMoveResize(x11->connection(), window, QPoint(), kCancel);
+}
+
 void keepOffTaskbar(QWidget *window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -86,6 +169,18 @@ void keepOffTaskbar(QWidget *window)
 #else
 
 void keepOffTaskbar(QWidget *)
+{
+}
+
+WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint)
+{
+    window->move(windowPos);
+    return window->windowHandle() && window->windowHandle()->startSystemMove()
+               ? WindowManagerMove::Started
+               : WindowManagerMove::Refused;
+}
+
+void cancelWindowManagerMove(QWidget *)
 {
 }
 

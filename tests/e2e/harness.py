@@ -441,6 +441,8 @@ class Session:
             "XDG_CACHE_HOME": str(self.tmp / "cache"),
             "XDG_DATA_HOME": str(self.tmp / "data"),
             "LANG": self.lang,
+            # No session bus: nothing autolaunches one that outlives the test.
+            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
         }
         if with_display and self.display:
             env["DISPLAY"] = self.display

@@ -29,6 +29,7 @@ private slots:
     void actions();
     void manualMoveFollowsThePointer();
     void newPressForgetsTheLastMove();
+    void releaseTellsWhetherAHandedOverMoveWaits();
 };
 
 void TestEyeDrag::actions_data()
@@ -96,6 +97,21 @@ void TestEyeDrag::newPressForgetsTheLastMove()
     drag.press(QPoint(10, 10), moved);
     QCOMPARE(drag.motion(QPoint(15, 12), true), EyeDrag::Action::None);
     QCOMPARE(drag.moveTarget(), moved + QPoint(5, 2));
+}
+
+void TestEyeDrag::releaseTellsWhetherAHandedOverMoveWaits()
+{
+    EyeDrag drag(kDistance);
+    drag.press(kPress, kWindow);
+    QVERIFY(!drag.release()); // a plain click
+    drag.press(kPress, kWindow);
+    QCOMPARE(drag.motion(kPress + QPoint(0, 20), true), EyeDrag::Action::StartSystemMove);
+    QVERIFY(drag.release()); // the release beat the window manager to the pointer
+    QVERIFY(!drag.release());
+    drag.press(kPress, kWindow);
+    drag.motion(kPress + QPoint(0, 20), true);
+    drag.systemMoveRefused();
+    QVERIFY(!drag.release()); // our own move has nothing to call off
 }
 
 QTEST_APPLESS_MAIN(TestEyeDrag)
