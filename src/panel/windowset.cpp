@@ -4,6 +4,11 @@
 #include "tmainform.h"
 #include "trighteye.h"
 
+#include "taboutbox.h"
+#include "tform1.h"
+#include "tlistform.h"
+#include "tprogform.h"
+
 void createWindowSet(const std::function<void(const std::exception &)> &reportError)
 {
     const auto load = [&](auto &&formCreate) {
@@ -24,10 +29,28 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
     RightEye = new TRightEye(MainForm);
     load([] { RightEye->FormCreate(); });
     RightEye->show();
+
+    // Font viewer: four windows, hidden. The start-up progress window and
+    // version box are never shown; each use makes its own.
+    Form1 = new TForm1;
+    Form1->FormCreate();
+    ListForm = new TListForm(Form1);
+    Form1->setListForm(ListForm);
+    QObject::connect(ListForm, &TListForm::helpRequested, MainForm, &TMainForm::help1Click);
+    ProgForm = new TProgForm(Form1);
+    AboutBox = new TAboutBox(Form1);
 }
 
 void destroyWindowSet()
 {
+    // Font viewer windows; the start-up progress window and version box go with Form1.
+    delete AboutBox.data();
+    delete ProgForm.data();
+    delete ListForm;
+    ListForm = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+
     // The control panel, and with it the tray icon, goes last.
     delete RightEye;
     RightEye = nullptr;

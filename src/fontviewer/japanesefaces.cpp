@@ -1,0 +1,15 @@
+#include "japanesefaces.h"
+
+#include <QFont>
+#include <QStringList>
+
+void installJapaneseFaceSubstitutions()
+{
+    QFont::insertSubstitutions(kWindowFace,
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
+                                QStringLiteral("TakaoPGothic")});
+    QFont::insertSubstitutions(kHeadingFace,
+                               {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+                                QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")});
+}
