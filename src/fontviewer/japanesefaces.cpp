@@ -9,7 +9,7 @@ void installJapaneseFaceSubstitutions()
                                {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
                                 QStringLiteral("TakaoPGothic")});
-    QFont::insertSubstitutions(kHeadingFace,
-                               {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                                QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")});
+    QFont::insertSubstitutions(
+        kHeadingFace, {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+                       QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")});
 }

@@ -7,7 +7,9 @@
 #include <QPagedPaintDevice>
 #include <QRegularExpression>
 
-LinePrinter::LinePrinter(QPagedPaintDevice *device) : m_device(device) {}
+LinePrinter::LinePrinter(QPagedPaintDevice *device) : m_device(device)
+{
+}
 
 LinePrinter::~LinePrinter()
 {

@@ -34,7 +34,8 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
-const QString kSampleText = QStringLiteral("ABCDEFG\nabcdefg\n1234567890\n日本語\nあいうえおかきくけこ\n");
+const QString kSampleText =
+    QStringLiteral("ABCDEFG\nabcdefg\n1234567890\n日本語\nあいうえおかきくけこ\n");
 
 QFrame *panel(QWidget *parent)
 {
@@ -88,9 +89,11 @@ void TForm1::createTopBar()
     Label2 = new QLabel(QStringLiteral("Label2"), Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(64, 11);
-    SpeedButton3 = speedButton(QStringLiteral("全フォント表示"), tableGlyph(), {106, 4, 103, 22}, Panel1);
+    SpeedButton3 =
+        speedButton(QStringLiteral("全フォント表示"), tableGlyph(), {106, 4, 103, 22}, Panel1);
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-    SpeedButton2 = speedButton(QStringLiteral("選択フォント印刷"), printerGlyph(), {209, 4, 112, 22}, Panel1);
+    SpeedButton2 =
+        speedButton(QStringLiteral("選択フォント印刷"), printerGlyph(), {209, 4, 112, 22}, Panel1);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::BitBtn2Click);

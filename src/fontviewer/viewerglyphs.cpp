@@ -36,7 +36,7 @@ QIcon printerGlyph()
     p.fillRect(1, 6, 14, 6, QColor(192, 192, 192));
     p.drawRect(1, 6, 13, 5);
     p.fillRect(12, 8, 2, 1, QColor(0, 160, 0)); // lamp
-    p.fillRect(4, 10, 8, 5, Qt::white);        // paper coming out
+    p.fillRect(4, 10, 8, 5, Qt::white);         // paper coming out
     p.drawRect(4, 10, 7, 4);
     p.drawLine(6, 12, 9, 12);
     return QIcon(pixmap);

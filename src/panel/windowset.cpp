@@ -1,13 +1,12 @@
 #include "windowset.h"
 
-#include "tlefteye.h"
-#include "tmainform.h"
-#include "trighteye.h"
-
 #include "taboutbox.h"
 #include "tform1.h"
+#include "tlefteye.h"
 #include "tlistform.h"
+#include "tmainform.h"
 #include "tprogform.h"
+#include "trighteye.h"
 
 void createWindowSet(const std::function<void(const std::exception &)> &reportError)
 {

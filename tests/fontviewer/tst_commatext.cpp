@@ -24,8 +24,8 @@ void TestCommaText::joinsLines_data()
         << u"ABCDEFG,abcdefg,1234567890,日本語,あいうえおかきくけこ"_qs;
     QTest::newRow("space quotes the line") << QStringList{u"a b"_qs, u"c"_qs} << u"\"a b\",c"_qs;
     QTest::newRow("comma quotes the line") << QStringList{u"a,b"_qs} << u"\"a,b\""_qs;
-    QTest::newRow("quotes are doubled") << QStringList{u"say \"hi\""_qs}
-                                        << u"\"say \"\"hi\"\"\""_qs;
+    QTest::newRow("quotes are doubled")
+        << QStringList{u"say \"hi\""_qs} << u"\"say \"\"hi\"\"\""_qs;
     QTest::newRow("a lone quote") << QStringList{u"\""_qs} << u"\"\"\"\""_qs;
     QTest::newRow("tab is a control character") << QStringList{u"a\tb"_qs} << u"\"a\tb\""_qs;
     QTest::newRow("escape is a control character")

@@ -12,8 +12,7 @@
 #include <QTest>
 
 namespace {
-const QStringList kFaces{u"DejaVu Serif"_qs, u"@IPAGothic"_qs, u"dejavu sans"_qs,
-                         u"IPAGothic"_qs};
+const QStringList kFaces{u"DejaVu Serif"_qs, u"@IPAGothic"_qs, u"dejavu sans"_qs, u"IPAGothic"_qs};
 } // namespace
 
 class TestViewer : public QObject
@@ -57,8 +56,8 @@ void TestViewer::cleanup()
 
 void TestViewer::listsFacesAndCount()
 {
-    QCOMPARE(m_viewer->fontEntries(), (QStringList{u"dejavu sans"_qs, u"DejaVu Serif"_qs,
-                                                   u"IPAGothic"_qs}));
+    QCOMPARE(m_viewer->fontEntries(),
+             (QStringList{u"dejavu sans"_qs, u"DejaVu Serif"_qs, u"IPAGothic"_qs}));
     QCOMPARE(m_viewer->findChild<QLabel *>(u"Label2"_qs)->text(), u"3"_qs);
     QCOMPARE(previewFont().families().value(0), u"dejavu sans"_qs);
     QCOMPARE(previewFont().pointSize(), 15);
@@ -92,8 +91,10 @@ void TestViewer::sizeEdit_data()
     QTest::newRow("emptied") << u"15"_qs << u""_qs << 0 << 15 << u""_qs;
     QTest::newRow("50 is taken") << u"15"_qs << u"50"_qs << 0 << 50 << u"50"_qs;
     QTest::newRow("5 is taken") << u"15"_qs << u"5"_qs << 0 << 5 << u"5"_qs;
-    QTest::newRow("up arrow at 50 stays") << u"50"_qs << u""_qs << int(Qt::Key_Up) << 50 << u"50"_qs;
-    QTest::newRow("down arrow at 5 stays") << u"5"_qs << u""_qs << int(Qt::Key_Down) << 5 << u"5"_qs;
+    QTest::newRow("up arrow at 50 stays")
+        << u"50"_qs << u""_qs << int(Qt::Key_Up) << 50 << u"50"_qs;
+    QTest::newRow("down arrow at 5 stays")
+        << u"5"_qs << u""_qs << int(Qt::Key_Down) << 5 << u"5"_qs;
     QTest::newRow("up arrow steps") << u"15"_qs << u""_qs << int(Qt::Key_Up) << 16 << u"16"_qs;
     QTest::newRow("arrow after a word steps from the last valid")
         << u"abc"_qs << u""_qs << int(Qt::Key_Down) << 14 << u"14"_qs;
@@ -143,7 +144,8 @@ void TestViewer::style()
     QFETCH(bool, italic);
     m_viewer->show();
     for (const int box : clicks) {
-        auto *check = m_viewer->findChild<QCheckBox *>(box == 1 ? u"CheckBox1"_qs : u"CheckBox2"_qs);
+        auto *check =
+            m_viewer->findChild<QCheckBox *>(box == 1 ? u"CheckBox1"_qs : u"CheckBox2"_qs);
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
     }
     QCOMPARE(previewFont().bold(), bold);
@@ -193,10 +195,10 @@ void TestViewer::displayLinesFollowWrapping_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("designed text") << u"ABCDEFG\nabcdefg\n1234567890\n日本語\nあいうえおかきくけこ\n"_qs
-                                   << 15
-                                   << QStringList{u"ABCDEFG"_qs, u"abcdefg"_qs, u"1234567890"_qs,
-                                                  u"日本語"_qs, u"あいうえおかきくけこ"_qs};
+    QTest::newRow("designed text")
+        << u"ABCDEFG\nabcdefg\n1234567890\n日本語\nあいうえおかきくけこ\n"_qs << 15
+        << QStringList{u"ABCDEFG"_qs, u"abcdefg"_qs, u"1234567890"_qs, u"日本語"_qs,
+                       u"あいうえおかきくけこ"_qs};
     QTest::newRow("no final break") << u"a\nb"_qs << 15 << QStringList{u"a"_qs, u"b"_qs};
     QTest::newRow("empty text has no line") << u""_qs << 15 << QStringList{};
     QTest::newRow("a single break is one empty line") << u"\n"_qs << 15 << QStringList{u""_qs};
