@@ -13,3 +13,9 @@ void installJapaneseFaceSubstitutions()
         kHeadingFace, {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
                        QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")});
 }
+
+void useFaceAlone(QFont &font, const QString &face)
+{
+    font.setFamilies({face});
+    font.setStyleStrategy(QFont::NoFontMerging);
+}

@@ -9,3 +9,10 @@ inline const QString kHeadingFace = QStringLiteral("MS ゴシック");
 // Maps those names to an installed Japanese Gothic; fontconfig alone would give
 // a Latin face without Japanese glyphs.
 void installJapaneseFaceSubstitutions();
+
+class QFont;
+
+// `font` in `face` alone, without glyphs borrowed from other faces: what the
+// face itself holds. Borrowing would ask the platform for a fallback list that
+// Qt filters against every installed family, seconds per face with thousands.
+void useFaceAlone(QFont &font, const QString &face);

@@ -12,7 +12,7 @@ void printSampleSheet(LinePrinter &printer, const QString &face, const QString &
     printer.endLine();
     for (const int size : {10, 20, 30}) {
         font.setPointSize(size);
-        font.setFamilies({face});
+        useFaceAlone(font, face);
         printer.setFont(font);
         printer.write(QString::number(size) + QStringLiteral("pt"));
         printer.endLine();

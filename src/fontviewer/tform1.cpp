@@ -192,7 +192,7 @@ void TForm1::LoadFontList(const QStringList &names)
     QFont preview = Memo1->font();
     // With no face at all the preview keeps its designed face.
     if (ListBox1->count() > 0)
-        preview.setFamilies({ListBox1->item(0)->text()});
+        useFaceAlone(preview, ListBox1->item(0)->text());
     preview.setPointSize(UpDown1->position());
     Memo1->setFont(preview);
 }
@@ -268,7 +268,7 @@ void TForm1::ListBox1Click()
     if (!item)
         return;
     QFont preview = Memo1->font();
-    preview.setFamilies({item->text()});
+    useFaceAlone(preview, item->text());
     Memo1->setFont(preview);
 }
 

@@ -152,6 +152,7 @@ void TListForm::BuildSheet()
     QTextCharFormat sample;
     sample.setFontPointSize(m_viewer->sizePosition());
     sample.setForeground(QColor(0, 0, 0));
+    sample.setFontStyleStrategy(QFont::NoFontMerging); // the face alone, as in the preview
     const QString sampleLine = commaText(m_viewer->memoDisplayLines()) + kSampleEnd;
 
     for (qsizetype i = 0; i < n; ++i) {

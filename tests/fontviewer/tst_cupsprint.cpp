@@ -28,9 +28,10 @@ void TestCupsPrint::sampleSheetReachesTheQueue()
         QSKIP("run through with_cups_queue.py");
 
     TForm1 viewer;
-    viewer.LoadFontList({u"DejaVu Serif"_qs, u"IPAGothic"_qs});
+    viewer.LoadFontList({u"IPAMincho"_qs, u"DejaVu Sans"_qs});
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QTest::keyClick(viewer.findChild<QListWidget *>(u"ListBox1"_qs), Qt::Key_Down);
 
     // Confirmed as the dialog offers it: the queue is the default printer.
     ModalAnswer answer([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
@@ -52,14 +53,13 @@ void TestCupsPrint::sampleSheetReachesTheQueue()
         line = line.trimmed();
     lines.removeAll(QString());
     lines.removeAll(u"\f"_qs);
-    QStringList expected{u"DejaVu Serif"_qs};
+    QStringList expected{u"IPAMincho"_qs};
     for (const char *size : {"10pt", "20pt", "30pt"})
         expected << QString::fromLatin1(size) << u"ABCDEFG"_qs << u"abcdefg"_qs << u"1234567890"_qs
                  << u"日本語"_qs << u"あいうえおかきくけこ"_qs;
     QCOMPARE(lines, expected);
     const QString fonts = popplerOutput(u"pdffonts"_qs, {out});
-    QVERIFY2(fonts.contains(u"IPAGothic"_qs) && fonts.contains(u"DejaVuSerif"_qs),
-             qPrintable(fonts));
+    QVERIFY2(fonts.contains(u"IPAGothic"_qs) && fonts.contains(u"IPAMincho"_qs), qPrintable(fonts));
 }
 
 QTEST_MAIN(TestCupsPrint)

@@ -92,11 +92,12 @@ void TestSheetPrint::init()
 {
     QVERIFY(m_folder.isValid());
     m_viewer = new TForm1;
-    m_viewer->LoadFontList({u"DejaVu Serif"_qs, u"DejaVu Sans"_qs, u"IPAGothic"_qs});
+    // A face with Latin and Japanese glyphs: the sheet prints each face alone.
+    m_viewer->LoadFontList({u"IPAMincho"_qs, u"DejaVu Sans"_qs, u"IPAGothic"_qs});
     m_viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_viewer));
     auto *list = m_viewer->findChild<QListWidget *>(u"ListBox1"_qs);
-    QTest::keyClick(list, Qt::Key_Down); // DejaVu Serif
+    QTest::keyClick(list, Qt::Key_End); // IPAMincho
 }
 
 void TestSheetPrint::cleanup()
@@ -150,7 +151,7 @@ void TestSheetPrint::sampleSheet()
     const QList<PrintedLine> lines = printedLines(pdf);
 
     // The expected lines with their sizes; empty lines leave a gap of one line.
-    QStringList expected{u"DejaVu Serif"_qs};
+    QStringList expected{u"IPAMincho"_qs};
     QList<int> sizes{20};
     QList<int> linesBefore{0}; // printed lines, empty ones included, above each text line
     int row = 1;
@@ -197,8 +198,7 @@ void TestSheetPrint::sampleSheet()
 
     const QString fonts = popplerOutput(u"pdffonts"_qs, {pdf});
     QVERIFY2(fonts.contains(u"IPAGothic"_qs), qPrintable(fonts));
-    QVERIFY2(fonts.contains(u"DejaVuSerif"_qs) || fonts.contains(u"DejaVu Serif"_qs),
-             qPrintable(fonts));
+    QVERIFY2(fonts.contains(u"IPAMincho"_qs), qPrintable(fonts));
     QVERIFY2(!fonts.contains(u"Bold"_qs) && !fonts.contains(u"Italic"_qs), qPrintable(fonts));
 }
 
@@ -230,7 +230,7 @@ void TestSheetPrint::failedJobShowsErrorAndLaterJobsWork()
 
     const QString pdf = printSample(u"after.pdf"_qs);
     QVERIFY(!pdf.isEmpty());
-    QCOMPARE(texts(printedLines(pdf)).value(0), u"DejaVu Serif"_qs);
+    QCOMPARE(texts(printedLines(pdf)).value(0), u"IPAMincho"_qs);
 }
 
 void TestSheetPrint::jobTitleIsEmptyByDefault()
