@@ -1,6 +1,7 @@
 #include "japanesefaces.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
 
 void installJapaneseFaceSubstitutions()
@@ -18,4 +19,14 @@ void useFaceAlone(QFont &font, const QString &face)
 {
     font.setFamilies({face});
     font.setStyleStrategy(QFont::NoFontMerging);
+}
+
+QString installedFace(const QString &name)
+{
+    installJapaneseFaceSubstitutions();
+    for (const QString &substitute : QFont::substitutes(name)) {
+        if (QFontDatabase::hasFamily(substitute))
+            return substitute;
+    }
+    return name;
 }

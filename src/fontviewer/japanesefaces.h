@@ -10,6 +10,12 @@ inline const QString kHeadingFace = QStringLiteral("MS ゴシック");
 // a Latin face without Japanese glyphs.
 void installJapaneseFaceSubstitutions();
 
+// The installed face that stands for one of those names: the first of its
+// substitutes that is installed, else the name itself. Asking Qt for the
+// Windows name directly first searches every installed family for a fallback,
+// which takes tens of seconds with ten thousand faces.
+QString installedFace(const QString &name);
+
 class QFont;
 
 // `font` in `face` alone, without glyphs borrowed from other faces: what the

@@ -5,7 +5,7 @@
 
 void printSampleSheet(LinePrinter &printer, const QString &face, const QString &sampleText)
 {
-    QFont font(kHeadingFace);
+    QFont font(installedFace(kHeadingFace));
     font.setPointSize(20);
     printer.setFont(font);
     printer.write(face);

@@ -18,7 +18,7 @@ TAboutBox::TAboutBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("バージョン情報"));
-    QFont font(kWindowFace);
+    QFont font(installedFace(kWindowFace));
     font.setPixelSize(12);
     setFont(font);
     setFixedSize(224, 178);

@@ -62,7 +62,7 @@ TForm1::TForm1() : QWidget(nullptr, Qt::Window)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("フォントビューワ"));
     installJapaneseFaceSubstitutions();
-    QFont font(kWindowFace);
+    QFont font(installedFace(kWindowFace));
     font.setPixelSize(12);
     setFont(font);
 
@@ -146,7 +146,7 @@ void TForm1::createPanes()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QFont preview(kWindowFace);
+    QFont preview(installedFace(kWindowFace));
     preview.setPixelSize(29);
     Memo1->setFont(preview);
     Memo1->setPlainText(kSampleText);

@@ -34,7 +34,7 @@ TListForm::TListForm(TForm1 *viewer) : QWidget(nullptr, Qt::Window), m_viewer(vi
 {
     setObjectName(QStringLiteral("ListForm"));
     setWindowTitle(QStringLiteral("ビューワ"));
-    QFont font(kWindowFace);
+    QFont font(installedFace(kWindowFace));
     font.setPixelSize(12);
     setFont(font);
     createControls();

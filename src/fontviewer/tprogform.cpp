@@ -16,7 +16,7 @@ TProgForm::TProgForm(QWidget *parent)
     const QString caption = QStringLiteral("しばらくお待ちください");
     setWindowTitle(caption);
     setFixedSize(267, 125);
-    QFont font(kWindowFace);
+    QFont font(installedFace(kWindowFace));
     font.setPixelSize(24);
 
     // A navy caption over a white copy one pixel right and one pixel up.
