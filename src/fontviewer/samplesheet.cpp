@@ -12,7 +12,10 @@ void printSampleSheet(LinePrinter &printer, const QString &face, const QString &
     printer.endLine();
     for (const int size : {10, 20, 30}) {
         font.setPointSize(size);
-        useFaceAlone(font, face);
+        if (face.isEmpty())
+            font.setFamilies({}); // no face listed: the default one, glyphs borrowed as usual
+        else
+            useFaceAlone(font, face);
         printer.setFont(font);
         printer.write(QString::number(size) + QStringLiteral("pt"));
         printer.endLine();

@@ -76,6 +76,7 @@ private slots:
     void sampleSheet_data();
     void sampleSheet();
     void cancelPrintsNothing();
+    void emptyListPrintsNoFace();
     void failedJobShowsErrorAndLaterJobsWork();
     void jobTitleIsEmptyByDefault();
     void longLineContinuesOnNextLine();
@@ -210,6 +211,18 @@ void TestSheetPrint::cancelPrintsNothing()
     m_viewer->S1Click();
     QVERIFY(answer.answered());
     QVERIFY(!QFile::exists(pdf));
+}
+
+void TestSheetPrint::emptyListPrintsNoFace()
+{
+    m_viewer->LoadFontList({});
+    m_viewer->hide();
+    m_viewer->show();
+    const QString pdf = printSample(u"noface.pdf"_qs);
+    QVERIFY(!pdf.isEmpty());
+    const QStringList lines = texts(printedLines(pdf));
+    QCOMPARE(lines.value(0), u"10pt"_qs);
+    QCOMPARE(lines.size(), 3 * 6); // every line but the empty heading
 }
 
 void TestSheetPrint::failedJobShowsErrorAndLaterJobsWork()
