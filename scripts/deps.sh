@@ -13,7 +13,7 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
                openbox trayer fonts-ipafont-mincho
                dbus dbus-x11 kwin-x11 xfwm4 xfce4-panel xfconf
                desktop-file-utils dpkg-dev lintian tint2 librsvg2-bin
-               clang libfuzzer-14-dev)
+               clang libfuzzer-14-dev cups cups-client cups-filters)
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)

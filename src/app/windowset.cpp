@@ -1,8 +1,12 @@
 #include "windowset.h"
 
+#include "taboutbox.h"
 #include "tcalendarform.h"
+#include "tform1.h"
 #include "tlefteye.h"
+#include "tlistform.h"
 #include "tmainform.h"
+#include "tprogform.h"
 #include "trighteye.h"
 
 #ifdef Q_OS_WIN
@@ -46,6 +50,17 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
     LeftEye->show();
     RightEye->show();
 
+    // Font viewer: four windows, hidden. The start-up progress window and
+    // version box are never shown; each use makes its own.
+    Form1 = new TForm1;
+    load([] { Form1->FormCreate(); });
+    ListForm = new TListForm(Form1);
+    Form1->setListForm(ListForm);
+    QObject::connect(ListForm, &TListForm::helpRequested, MainForm, &TMainForm::help1Click);
+    ProgForm = new TProgForm(Form1);
+    AboutBox = new TAboutBox(Form1);
+    MainForm->setFontViewerWindow(Form1);
+
     // The calendar comes last and stays hidden until the extras menu shows it.
     CalendarForm = new TCalendarForm;
     load([] { CalendarForm->FormCreate(); });
@@ -54,6 +69,14 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
 
 void destroyWindowSet()
 {
+    // Font viewer windows; the start-up progress window and version box go with Form1.
+    delete AboutBox.data();
+    delete ProgForm.data();
+    delete ListForm;
+    ListForm = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+
     // The control panel, and with it the tray icon, goes last.
     delete CalendarForm;
     CalendarForm = nullptr;

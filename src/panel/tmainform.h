@@ -59,6 +59,9 @@ public:
     // Saves the settings record and the control positions. Store errors propagate.
     void saveSettings();
 
+    // Opens the help window at its contents; the font viewer's sheet asks for it too.
+    void help1Click();
+
     // One frame tick: the panel's visibility, docking, and both eyes' frames.
     void Timer1Timer();
     // The frame tick runs slowly, waiting for word of the pointer's motion.
@@ -115,7 +118,6 @@ private:
     void Edit2DblClick();
     void Button1Click();
     void Timer2Timer();
-    void help1Click();
     void HelpH1Click();
     void contClick();
     void N1Click();

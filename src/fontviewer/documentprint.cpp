@@ -1,0 +1,38 @@
+#include "documentprint.h"
+
+#include "printerror.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+#include <memory>
+
+void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
+{
+    // Laid out on the device itself, so point sizes are true points on paper.
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(&device);
+    copy->setDocumentMargin(0);
+    const QSizeF page(device.width(), device.height());
+    copy->setPageSize(page);
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw PrintError("印刷を開始できません。プリンタまたは出力先を確認してください。");
+    const int pages = copy->pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            throw PrintError("新しいページを始められません。");
+        }
+        painter.save();
+        const QRectF area(0, i * page.height(), page.width(), page.height());
+        painter.translate(0, -area.top());
+        painter.setClipRect(area);
+        copy->drawContents(&painter, area);
+        painter.restore();
+    }
+    if (!painter.end())
+        throw PrintError("印刷を終了できません。プリンタまたは出力先を確認してください。");
+}

@@ -1,0 +1,25 @@
+#include "samplesheet.h"
+
+#include "japanesefaces.h"
+#include "lineprinter.h"
+
+void printSampleSheet(LinePrinter &printer, const QString &face, const QString &sampleText)
+{
+    QFont font(installedFace(kHeadingFace));
+    font.setPointSize(20);
+    printer.setFont(font);
+    printer.write(face);
+    printer.endLine();
+    for (const int size : {10, 20, 30}) {
+        font.setPointSize(size);
+        if (face.isEmpty())
+            font.setFamilies({}); // no face listed: the default one, glyphs borrowed as usual
+        else
+            useFaceAlone(font, face);
+        printer.setFont(font);
+        printer.write(QString::number(size) + QStringLiteral("pt"));
+        printer.endLine();
+        printer.write(sampleText);
+        printer.endLine();
+    }
+}

@@ -1,0 +1,25 @@
+#include "sharedprinter.h"
+
+#include <QCoreApplication>
+#include <QPrinter>
+
+namespace {
+QPrinter *g_printer = nullptr;
+
+void releasePrinter()
+{
+    delete g_printer;
+    g_printer = nullptr;
+}
+} // namespace
+
+QPrinter &sharedPrinter()
+{
+    if (!g_printer) {
+        g_printer = new QPrinter(QPrinter::HighResolution);
+        g_printer->setDocName(QString());
+        // Released with the application object, before the print plugins unload.
+        qAddPostRoutine(releasePrinter);
+    }
+    return *g_printer;
+}

@@ -1,0 +1,206 @@
+#include "tlistform.h"
+
+#include "commatext.h"
+#include "documentprint.h"
+#include "japanesefaces.h"
+#include "printerror.h"
+#include "sharedprinter.h"
+#include "tform1.h"
+#include "tprogform.h"
+#include "viewerglyphs.h"
+
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TListForm *ListForm = nullptr;
+
+namespace {
+const QString kSampleEnd = QStringLiteral("\u3000\u3000\u3000");
+} // namespace
+
+TListForm::TListForm(TForm1 *viewer) : QWidget(nullptr, Qt::Window), m_viewer(viewer)
+{
+    setObjectName(QStringLiteral("ListForm"));
+    setWindowTitle(QStringLiteral("ビューワ"));
+    QFont font(installedFace(kWindowFace));
+    font.setPixelSize(12);
+    setFont(font);
+    createControls();
+    createMenus();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(Panel1);
+    layout->addWidget(RichEdit1, 1);
+    resize(458, 366);
+}
+
+TListForm::~TListForm() = default;
+
+void TListForm::createControls()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setFixedHeight(32);
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(16, 6, 23, 22);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setIcon(printerGlyph());
+    SpeedButton1->setIconSize(QSize(16, 16));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TListForm::SpeedButton1Click);
+    Label1 = new QLabel(QStringLiteral("フォントサイズ"), Panel1);
+    Label1->move(82, 8);
+    Label2 = new QLabel(QStringLiteral("Label2"), Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->move(168, 8);
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setAcceptRichText(true);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TListForm::createMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    Exit1 = MainMenu1->addAction(QStringLiteral("終了 (&X)"));
+    Print1 = MainMenu1->addAction(QStringLiteral("印刷 (&P)"));
+    Help1 = MainMenu1->addAction(QStringLiteral("ヘルプ (&H)"));
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+    Print1->setObjectName(QStringLiteral("Print1"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    connect(Exit1, &QAction::triggered, this, &TListForm::Exit1Click);
+    connect(Print1, &QAction::triggered, this, &TListForm::Print1Click);
+    connect(Help1, &QAction::triggered, this, &TListForm::Help1Click);
+}
+
+void TListForm::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+}
+
+void TListForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TListForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_modalLoop && !event->spontaneous())
+        m_modalLoop->quit();
+}
+
+void TListForm::FormShow()
+{
+    Label2->setText(m_viewer->sizeText());
+    BuildSheet();
+}
+
+void TListForm::BuildSheet()
+{
+    ProgForm = new TProgForm;
+    const QPointer<TProgForm> progress = ProgForm.data();
+    // The progress window goes away however the build ends.
+    const auto release = qScopeGuard([progress] {
+        if (progress) {
+            progress->close();
+            progress->deleteLater();
+        }
+    });
+    progress->show();
+    progress->repaint();
+
+    const QStringList faces = m_viewer->fontEntries();
+    const qsizetype n = faces.size();
+    progress->ProgressBar1->setMaximum(int(n - 1));
+
+    QTextDocument *document = RichEdit1->document();
+    document->setUndoRedoEnabled(false);
+    RichEdit1->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+
+    QTextCharFormat heading;
+    heading.setFontPointSize(15);
+    heading.setFontFamilies(QStringList{m_viewer->font().family()});
+    heading.setForeground(QColor(255, 0, 0));
+    QTextCharFormat sample;
+    sample.setFontPointSize(m_viewer->sizePosition());
+    sample.setForeground(QColor(0, 0, 0));
+    sample.setFontStyleStrategy(QFont::NoFontMerging); // the face alone, as in the preview
+    const QString sampleLine = commaText(m_viewer->memoDisplayLines()) + kSampleEnd;
+
+    for (qsizetype i = 0; i < n; ++i) {
+        progress->ProgressBar1->setValue(int(i));
+        cursor.insertText(faces[i], heading);
+        cursor.insertBlock(QTextBlockFormat(), heading);
+        sample.setFontFamilies(QStringList{faces[i]});
+        cursor.insertText(sampleLine, sample);
+        cursor.insertBlock(QTextBlockFormat(), sample);
+    }
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(true);
+    RichEdit1->moveCursor(QTextCursor::Start);
+}
+
+QPrintDialog *TListForm::PrSetD()
+{
+    if (!m_prSetD) {
+        m_prSetD = new QPrintDialog(&sharedPrinter(), this);
+        m_prSetD->setObjectName(QStringLiteral("PrSetD"));
+    }
+    return m_prSetD;
+}
+
+void TListForm::SpeedButton1Click()
+{
+    if (PrSetD()->exec() != QDialog::Accepted)
+        return;
+    QPrinter &printer = sharedPrinter();
+    printer.setDocName(QStringLiteral("フォントビューワ"));
+    try {
+        printDocument(*RichEdit1->document(), printer);
+    } catch (const PrintError &error) {
+        showPrintError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TListForm::Print1Click()
+{
+    SpeedButton1->click();
+}
+
+void TListForm::Exit1Click()
+{
+    close();
+}
+
+void TListForm::Help1Click()
+{
+    emit helpRequested();
+}

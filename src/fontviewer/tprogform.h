@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+// "Please wait" while the all-fonts sheet is built; each build makes one.
+class TProgForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TProgForm(QWidget *parent = nullptr);
+
+    QProgressBar *ProgressBar1 = nullptr;
+
+private:
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+};
+
+// The progress window of the build running now, or last run.
+extern QPointer<TProgForm> ProgForm;

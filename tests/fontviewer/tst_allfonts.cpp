@@ -1,0 +1,233 @@
+#include "sharedprinter.h"
+#include "tform1.h"
+#include "tlistform.h"
+#include "tprogform.h"
+#include "viewerfixture.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace {
+const QStringList kFaces{u"DejaVu Serif"_qs, u"DejaVu Sans"_qs, u"IPAGothic"_qs};
+const QString kEnd = u"\u3000\u3000\u3000"_qs;
+} // namespace
+
+class TestAllFonts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void sheetContent_data();
+    void sheetContent();
+    void wrappedSampleGivesItemPerDisplayLine();
+    void progressWindowPerBuild();
+    void invalidSizeTextShownAsTyped();
+    void showsModallyAndCloses();
+    void printsWithTitleAndNoFooter();
+    void helpItemAsksForHelp();
+
+private:
+    QTextEdit *sheet() const { return m_sheet->findChild<QTextEdit *>(u"RichEdit1"_qs); }
+    QPlainTextEdit *memo() const { return m_viewer->findChild<QPlainTextEdit *>(u"Memo1"_qs); }
+
+    TForm1 *m_viewer = nullptr;
+    TListForm *m_sheet = nullptr;
+};
+
+void TestAllFonts::init()
+{
+    m_viewer = new TForm1;
+    m_viewer->LoadFontList(kFaces);
+    m_sheet = new TListForm(m_viewer);
+    m_viewer->setListForm(m_sheet);
+    m_viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_viewer));
+}
+
+void TestAllFonts::cleanup()
+{
+    delete m_sheet;
+    delete m_viewer;
+}
+
+void TestAllFonts::sheetContent_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("designed text")
+        << QString() << u"15"_qs
+        << u"ABCDEFG,abcdefg,1234567890,日本語,あいうえおかきくけこ"_qs + kEnd;
+    QTest::newRow("space, comma and quote are quoted")
+        << u"a b\nc,d\ne\"f\n"_qs << u"12"_qs << u"\"a b\",\"c,d\",\"e\"\"f\""_qs + kEnd;
+    QTest::newRow("empty sample text") << u""_qs << u"20"_qs << kEnd;
+    QTest::newRow("bold and italic are not carried")
+        << QString() << u"9"_qs
+        << u"ABCDEFG,abcdefg,1234567890,日本語,あいうえおかきくけこ"_qs + kEnd;
+}
+
+void TestAllFonts::sheetContent()
+{
+    QFETCH(QString, sample);
+    QFETCH(QString, sizeText);
+    QFETCH(QString, expected);
+    if (!sample.isNull())
+        memo()->setPlainText(sample);
+    m_viewer->findChild<QLineEdit *>(u"Edit1"_qs)->setText(sizeText);
+    m_viewer->findChild<QCheckBox *>(u"CheckBox1"_qs)->click();
+    m_viewer->findChild<QCheckBox *>(u"CheckBox2"_qs)->click();
+
+    m_sheet->FormShow();
+    const QTextDocument *document = sheet()->document();
+    QCOMPARE(document->blockCount(), 2 * kFaces.size() + 1);
+    QTextBlock block = document->begin();
+    const QStringList faces = m_viewer->fontEntries();
+    for (const QString &face : faces) {
+        const QTextCharFormat heading = block.begin().fragment().charFormat();
+        QCOMPARE(block.text(), face);
+        QCOMPARE(heading.foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(heading.fontPointSize(), 15.0);
+        QCOMPARE(heading.fontFamilies().toStringList(), QStringList{m_viewer->font().family()});
+        block = block.next();
+
+        const QTextCharFormat line = block.begin().fragment().charFormat();
+        QCOMPARE(block.text(), expected);
+        QCOMPARE(line.foreground().color(), QColor(0, 0, 0));
+        QCOMPARE(line.fontPointSize(), qreal(sizeText.toInt()));
+        QCOMPARE(line.fontFamilies().toStringList(), QStringList{face});
+        QVERIFY(line.fontWeight() <= QFont::Normal && !line.fontItalic());
+        block = block.next();
+    }
+    QVERIFY(block.isValid() && block.text().isEmpty() && !block.next().isValid());
+    QCOMPARE(sheet()->textCursor().position(), 0);
+}
+
+void TestAllFonts::wrappedSampleGivesItemPerDisplayLine()
+{
+    memo()->setPlainText(u"ABCDEFG\nあいうえおかきくけこ\n"_qs);
+    m_viewer->findChild<QListWidget *>(u"ListBox1"_qs)->setCurrentRow(2);
+    m_viewer->findChild<QLineEdit *>(u"Edit1"_qs)->setText(u"50"_qs);
+    const QStringList display = m_viewer->memoDisplayLines();
+    QVERIFY(display.size() > 2);
+    m_sheet->FormShow();
+    QCOMPARE(sheet()->document()->findBlockByNumber(1).text(), display.join(u',') + kEnd);
+}
+
+void TestAllFonts::progressWindowPerBuild()
+{
+    QList<QPointer<TProgForm>> built;
+    for (int run = 0; run < 2; ++run) {
+        m_sheet->FormShow();
+        QVERIFY(ProgForm);
+        built.append(ProgForm);
+        QVERIFY(!ProgForm->isVisible());
+        QCOMPARE(ProgForm->windowTitle(), u"しばらくお待ちください"_qs);
+        QCOMPARE(ProgForm->ProgressBar1->minimum(), 0);
+        QCOMPARE(ProgForm->ProgressBar1->maximum(), int(kFaces.size() - 1));
+        QCOMPARE(ProgForm->ProgressBar1->value(), int(kFaces.size() - 1));
+    }
+    QVERIFY(built[0] != built[1]);
+    QTRY_VERIFY(!built[0] && !built[1]);
+
+    m_viewer->LoadFontList({u"IPAGothic"_qs});
+    m_sheet->FormShow();
+    QCOMPARE(ProgForm->ProgressBar1->maximum(), 0);
+    QCOMPARE(sheet()->document()->blockCount(), 3);
+
+    m_viewer->LoadFontList({});
+    m_sheet->FormShow();
+    QCOMPARE(sheet()->document()->blockCount(), 1);
+    QTRY_VERIFY(!ProgForm);
+}
+
+void TestAllFonts::invalidSizeTextShownAsTyped()
+{
+    auto *edit = m_viewer->findChild<QLineEdit *>(u"Edit1"_qs);
+    edit->setText(u"22"_qs);
+    edit->setText(u"99"_qs);
+    m_sheet->FormShow();
+    QCOMPARE(m_sheet->findChild<QLabel *>(u"Label2"_qs)->text(), u"99"_qs);
+    QCOMPARE(
+        sheet()->document()->findBlockByNumber(1).begin().fragment().charFormat().fontPointSize(),
+        22.0);
+}
+
+void TestAllFonts::showsModallyAndCloses()
+{
+    bool wasModal = false;
+    bool wasBuilt = false;
+    QTimer::singleShot(0, m_sheet, [&] {
+        wasModal = m_sheet->isVisible() && m_sheet->isModal();
+        wasBuilt = sheet()->document()->blockCount() == 2 * kFaces.size() + 1;
+        m_sheet->Exit1Click();
+    });
+    m_viewer->A1Click(); // returns once the sheet is closed
+    QVERIFY(wasModal);
+    QVERIFY(wasBuilt);
+    QVERIFY(!m_sheet->isVisible());
+    QCOMPARE(m_sheet->windowTitle(), u"ビューワ"_qs);
+}
+
+void TestAllFonts::printsWithTitleAndNoFooter()
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(u"all.pdf"_qs);
+    m_sheet->FormShow();
+    sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    sharedPrinter().setOutputFileName(pdf);
+    ModalAnswer answer(
+        [](QWidget *dialog) { static_cast<QDialog *>(dialog)->done(QDialog::Accepted); });
+    m_sheet->Print1Click();
+    QVERIFY(answer.answered());
+
+    const QString info = popplerOutput(u"pdfinfo"_qs, {pdf});
+    QVERIFY2(info.contains(QRegularExpression(u"^Title:\\s+フォントビューワ$"_qs,
+                                              QRegularExpression::MultilineOption)),
+             qPrintable(info));
+    QCOMPARE(sharedPrinter().docName(), u"フォントビューワ"_qs);
+
+    QStringList lines = popplerOutput(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs})
+                            .split(u'\n', Qt::SkipEmptyParts);
+    for (QString &line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    lines.removeAll(u"\f"_qs);
+    QCOMPARE(lines.size(), 2 * kFaces.size());
+    QCOMPARE(lines.front(), m_viewer->fontEntries().front()); // no page-number footer anywhere
+    QVERIFY(!lines.contains(u"1"_qs));
+
+    // The text begins at the corner of the printable area, with no margin of its own.
+    const QString bbox = popplerOutput(u"pdftotext"_qs, {u"-bbox"_qs, pdf, u"-"_qs});
+    const auto first =
+        QRegularExpression(u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\""_qs).match(bbox);
+    QVERIFY(first.hasMatch());
+    const QRectF printable = sharedPrinter().pageRect(QPrinter::Point);
+    QVERIFY2(first.captured(1).toDouble() < printable.left() + 3, qPrintable(first.captured(1)));
+    QVERIFY2(first.captured(2).toDouble() < printable.top() + 6, qPrintable(first.captured(2)));
+}
+
+void TestAllFonts::helpItemAsksForHelp()
+{
+    QSignalSpy spy(m_sheet, &TListForm::helpRequested);
+    m_sheet->Help1Click();
+    QCOMPARE(spy.count(), 1);
+}
+
+QTEST_MAIN(TestAllFonts)
+#include "tst_allfonts.moc"

@@ -1,0 +1,233 @@
+#include "taboutbox.h"
+#include "tform1.h"
+#include "tupdown.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QStringList kFaces{u"DejaVu Serif"_qs, u"@IPAGothic"_qs, u"dejavu sans"_qs, u"IPAGothic"_qs};
+} // namespace
+
+class TestViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void listsFacesAndCount();
+    void emptyFontListKeepsPreview();
+    void sizeEdit_data();
+    void sizeEdit();
+    void style_data();
+    void style();
+    void showingSelectsFirstWithoutPreviewing();
+    void versionBoxesLiveOnTheirOwn();
+    void displayLinesFollowWrapping_data();
+    void displayLinesFollowWrapping();
+
+private:
+    QFont previewFont() const { return memo()->font(); }
+    QPlainTextEdit *memo() const { return m_viewer->findChild<QPlainTextEdit *>(u"Memo1"_qs); }
+    QListWidget *list() const { return m_viewer->findChild<QListWidget *>(u"ListBox1"_qs); }
+    QLineEdit *edit() const { return m_viewer->findChild<QLineEdit *>(u"Edit1"_qs); }
+
+    TForm1 *m_viewer = nullptr;
+};
+
+void TestViewer::init()
+{
+    m_viewer = new TForm1;
+    m_viewer->LoadFontList(kFaces);
+}
+
+void TestViewer::cleanup()
+{
+    delete m_viewer;
+    m_viewer = nullptr;
+}
+
+void TestViewer::listsFacesAndCount()
+{
+    QCOMPARE(m_viewer->fontEntries(),
+             (QStringList{u"dejavu sans"_qs, u"DejaVu Serif"_qs, u"IPAGothic"_qs}));
+    QCOMPARE(m_viewer->findChild<QLabel *>(u"Label2"_qs)->text(), u"3"_qs);
+    QCOMPARE(previewFont().families().value(0), u"dejavu sans"_qs);
+    QCOMPARE(previewFont().pointSize(), 15);
+    QCOMPARE(m_viewer->windowTitle(), u"フォントビューワ"_qs);
+}
+
+void TestViewer::emptyFontListKeepsPreview()
+{
+    const QFont before = previewFont();
+    m_viewer->LoadFontList({u"@only vertical"_qs});
+    QCOMPARE(m_viewer->findChild<QLabel *>(u"Label2"_qs)->text(), u"0"_qs);
+    QCOMPARE(previewFont().families(), before.families());
+    m_viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_viewer));
+    QCOMPARE(m_viewer->selectedFace(), QString());
+    QTest::keyClick(list(), Qt::Key_Down);
+    QCOMPARE(previewFont().families(), before.families());
+}
+
+void TestViewer::sizeEdit_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed"); // empty with a key: the key is pressed instead
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expectedSize");
+    QTest::addColumn<QString>("expectedText");
+
+    QTest::newRow("4 is below the range") << u"15"_qs << u"4"_qs << 0 << 15 << u"4"_qs;
+    QTest::newRow("51 is above the range") << u"15"_qs << u"51"_qs << 0 << 15 << u"51"_qs;
+    QTest::newRow("a word") << u"15"_qs << u"abc"_qs << 0 << 15 << u"abc"_qs;
+    QTest::newRow("emptied") << u"15"_qs << u""_qs << 0 << 15 << u""_qs;
+    QTest::newRow("50 is taken") << u"15"_qs << u"50"_qs << 0 << 50 << u"50"_qs;
+    QTest::newRow("5 is taken") << u"15"_qs << u"5"_qs << 0 << 5 << u"5"_qs;
+    QTest::newRow("up arrow at 50 stays")
+        << u"50"_qs << u""_qs << int(Qt::Key_Up) << 50 << u"50"_qs;
+    QTest::newRow("down arrow at 5 stays")
+        << u"5"_qs << u""_qs << int(Qt::Key_Down) << 5 << u"5"_qs;
+    QTest::newRow("up arrow steps") << u"15"_qs << u""_qs << int(Qt::Key_Up) << 16 << u"16"_qs;
+    QTest::newRow("arrow after a word steps from the last valid")
+        << u"abc"_qs << u""_qs << int(Qt::Key_Down) << 14 << u"14"_qs;
+}
+
+void TestViewer::sizeEdit()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, expectedSize);
+    QFETCH(QString, expectedText);
+
+    edit()->setText(start);
+    if (key) {
+        QTest::keyClick(edit(), Qt::Key(key));
+    } else {
+        // The whole text at once, as a paste over a selection gives it.
+        edit()->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(edit(), Qt::Key_Delete);
+        else
+            edit()->insert(typed);
+    }
+    QCOMPARE(previewFont().pointSize(), expectedSize);
+    QCOMPARE(m_viewer->sizePosition(), expectedSize);
+    QCOMPARE(edit()->text(), expectedText);
+}
+
+void TestViewer::style_data()
+{
+    QTest::addColumn<QList<int>>("clicks"); // 1: bold box, 2: italic box
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+
+    QTest::newRow("none") << QList<int>{} << false << false;
+    QTest::newRow("bold") << QList<int>{1} << true << false;
+    QTest::newRow("italic") << QList<int>{2} << false << true;
+    QTest::newRow("both") << QList<int>{1, 2} << true << true;
+    QTest::newRow("bold off, italic stays") << QList<int>{1, 2, 1} << false << true;
+}
+
+void TestViewer::style()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    m_viewer->show();
+    for (const int box : clicks) {
+        auto *check =
+            m_viewer->findChild<QCheckBox *>(box == 1 ? u"CheckBox1"_qs : u"CheckBox2"_qs);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+    }
+    QCOMPARE(previewFont().bold(), bold);
+    QCOMPARE(previewFont().italic(), italic);
+    QCOMPARE(previewFont().pointSize(), 15);
+}
+
+void TestViewer::showingSelectsFirstWithoutPreviewing()
+{
+    m_viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_viewer));
+    QCOMPARE(list()->currentRow(), 0);
+    QTest::keyClick(list(), Qt::Key_Down);
+    QCOMPARE(previewFont().families().value(0), u"DejaVu Serif"_qs);
+
+    m_viewer->hide();
+    m_viewer->show();
+    QCOMPARE(list()->currentRow(), 0);
+    QCOMPARE(previewFont().families().value(0), u"DejaVu Serif"_qs);
+
+    QTest::keyClick(list(), Qt::Key_End);
+    QCOMPARE(previewFont().families().value(0), u"IPAGothic"_qs);
+    QCOMPARE(m_viewer->selectedFace(), u"IPAGothic"_qs);
+}
+
+void TestViewer::versionBoxesLiveOnTheirOwn()
+{
+    m_viewer->N1Click();
+    const QPointer<TAboutBox> first = AboutBox;
+    m_viewer->N1Click();
+    const QPointer<TAboutBox> second = AboutBox;
+    QVERIFY(first && second && first != second);
+    QVERIFY(first->isVisible() && second->isVisible());
+    QCOMPARE(first->windowTitle(), u"バージョン情報"_qs);
+    QVERIFY(first->findChild<QLabel *>(u"Copyright"_qs)->text().contains(u"Pupix2"_qs));
+
+    QTest::mouseClick(first->findChild<QPushButton *>(u"OKButton"_qs), Qt::LeftButton);
+    QTRY_VERIFY(!first);
+    QVERIFY(second && second->isVisible());
+    second->close(); // the title bar's close button
+    QTRY_VERIFY(!second);
+}
+
+void TestViewer::displayLinesFollowWrapping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("designed text")
+        << u"ABCDEFG\nabcdefg\n1234567890\n日本語\nあいうえおかきくけこ\n"_qs << 15
+        << QStringList{u"ABCDEFG"_qs, u"abcdefg"_qs, u"1234567890"_qs, u"日本語"_qs,
+                       u"あいうえおかきくけこ"_qs};
+    QTest::newRow("no final break") << u"a\nb"_qs << 15 << QStringList{u"a"_qs, u"b"_qs};
+    QTest::newRow("empty text has no line") << u""_qs << 15 << QStringList{};
+    QTest::newRow("a single break is one empty line") << u"\n"_qs << 15 << QStringList{u""_qs};
+    QTest::newRow("wrapped line counts per display line")
+        << u"ABCDEFG\nあいうえおかきくけこ\n"_qs << 50
+        << QStringList{u"ABCDEFG"_qs, u"あいう"_qs, u"えおか"_qs, u"きくけ"_qs, u"こ"_qs};
+}
+
+void TestViewer::displayLinesFollowWrapping()
+{
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    QFETCH(QStringList, expected);
+    m_viewer->resize(463, 251);
+    m_viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_viewer));
+    list()->setCurrentRow(2); // IPAGothic: fixed-width Japanese glyphs
+    edit()->setText(QString::number(size));
+    memo()->setPlainText(text);
+    const QStringList lines = m_viewer->memoDisplayLines();
+    if (QTest::currentDataTag() == QByteArray("wrapped line counts per display line")) {
+        // How many fit depends on the face's width; every piece must be a display line.
+        QVERIFY2(lines.size() > 2, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.front(), u"ABCDEFG"_qs);
+        QCOMPARE(lines.mid(1).join(QString()), u"あいうえおかきくけこ"_qs);
+        return;
+    }
+    QCOMPARE(lines, expected);
+}
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"
