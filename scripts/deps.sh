@@ -9,7 +9,11 @@ build_packages=(g++ cmake ninja-build ccache qt6-base-dev qt6-base-dev-tools lib
 # What runs the program without a display of its own.
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
-               openbox trayer fonts-ipafont-mincho)
+               openbox trayer fonts-ipafont-mincho
+               # Wayland desktops: KWin on a virtual output with fake pointer input,
+               # a private session bus, and a syntax check of the GNOME Shell extension.
+               dbus-daemon libglib2.0-bin kwin-wayland xwayland plasma-wayland-protocols
+               libwayland-dev libwayland-bin wayland-protocols pkg-config nodejs)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")
