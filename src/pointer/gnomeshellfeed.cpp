@@ -21,12 +21,12 @@ void GnomeShellFeed::start()
     if (m_running)
         return;
     m_running = true;
-    m_bus.connect(PointerBusNames::service, PointerBusNames::path, PointerBusNames::interface,
+    m_bus.connect(PointerBusNames::service, PointerBusNames::path, PointerBusNames::interfaceName,
                   QStringLiteral("Moved"), this, SLOT(moved(int, int)));
 
-    const QDBusMessage ask =
-        QDBusMessage::createMethodCall(PointerBusNames::service, PointerBusNames::path,
-                                       PointerBusNames::interface, QStringLiteral("GetPointer"));
+    const QDBusMessage ask = QDBusMessage::createMethodCall(
+        PointerBusNames::service, PointerBusNames::path, PointerBusNames::interfaceName,
+        QStringLiteral("GetPointer"));
     auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
     const int generation = ++m_generation;
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, generation] {
@@ -43,8 +43,9 @@ void GnomeShellFeed::stop()
         return;
     m_running = false;
     ++m_generation;
-    m_bus.disconnect(PointerBusNames::service, PointerBusNames::path, PointerBusNames::interface,
-                     QStringLiteral("Moved"), this, SLOT(moved(int, int)));
+    m_bus.disconnect(PointerBusNames::service, PointerBusNames::path,
+                     PointerBusNames::interfaceName, QStringLiteral("Moved"), this,
+                     SLOT(moved(int, int)));
 }
 
 void GnomeShellFeed::moved(int x, int y)

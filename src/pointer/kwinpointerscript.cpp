@@ -37,5 +37,5 @@ QString kwinPointerScript(const QString &service)
 })();
 )js";
     return QString::fromLatin1(script).arg(service, PointerBusNames::path,
-                                           PointerBusNames::interface);
+                                           PointerBusNames::interfaceName);
 }

@@ -8,7 +8,5 @@
 namespace PointerBusNames {
 inline constexpr QLatin1StringView service{"org.kavrel.Pupix2.Pointer"};
 inline constexpr QLatin1StringView path{"/org/kavrel/Pupix2/Pointer"};
-inline constexpr QLatin1StringView interface {
-    "org.kavrel.Pupix2.Pointer"
-};
+inline constexpr QLatin1StringView interfaceName{"org.kavrel.Pupix2.Pointer"};
 } // namespace PointerBusNames

@@ -70,7 +70,7 @@ public slots:
                                .match(QString::fromUtf8(file.readAll()));
         QDBusMessage moved =
             QDBusMessage::createMethodCall(match.captured(1), PointerBusNames::path,
-                                           PointerBusNames::interface, QStringLiteral("Moved"));
+                                           PointerBusNames::interfaceName, QStringLiteral("Moved"));
         moved << double(m_place.x()) << double(m_place.y());
         m_bus.call(moved, QDBus::NoBlock);
     }
