@@ -11,9 +11,11 @@ virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xs
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
                openbox trayer fonts-ipafont-mincho
                # Wayland desktops: KWin on a virtual output with fake pointer input,
-               # a private session bus, and a syntax check of the GNOME Shell extension.
+               # headless GNOME Shell driven over its bus, private buses, and a
+               # syntax check of the GNOME Shell extension.
                dbus-daemon libglib2.0-bin kwin-wayland xwayland plasma-wayland-protocols
-               libwayland-dev libwayland-bin wayland-protocols pkg-config nodejs)
+               libwayland-dev libwayland-bin wayland-protocols pkg-config gnome-shell
+               python3-gi nodejs)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")

@@ -4,7 +4,6 @@ before), its metadata fits its flavour, and it speaks the bus names and
 interface the program listens for."""
 
 import json
-import os
 import re
 import shutil
 import subprocess
