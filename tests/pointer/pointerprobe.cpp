@@ -1,5 +1,6 @@
 // Prints where the session's pointer source puts the pointer: "at X Y" on each
-// change and "wake" on each motionSeen(). Runs until stdin closes.
+// change and "wake" on each motionSeen(). Runs until stdin closes. With
+// --wake-only it reads the place only when woken, like a sleeping tick.
 #include "makepointersource.h"
 #include "pointersource.h"
 
@@ -29,25 +30,30 @@ int main(int argc, char *argv[])
     CursorQuery query;
     const auto source = makePointerSource(&query);
 
-    QObject::connect(source.get(), &PointerSource::motionSeen, source.get(), [&source] {
-        std::printf("wake\n");
-        std::fflush(stdout);
-        source->setMotionWatch(true);
-    });
-    source->setMotionWatch(true);
-
     QPoint last(-100000, -100000);
-    QTimer tick;
-    tick.setInterval(20);
-    QObject::connect(&tick, &QTimer::timeout, &application, [&] {
+    const auto report = [&source, &last] {
         const QPoint now = source->position();
         if (now != last) {
             last = now;
             std::printf("at %d %d\n", now.x(), now.y());
             std::fflush(stdout);
         }
+    };
+    const bool wakeOnly = application.arguments().contains(QStringLiteral("--wake-only"));
+    QObject::connect(source.get(), &PointerSource::motionSeen, source.get(), [&] {
+        std::printf("wake\n");
+        std::fflush(stdout);
+        if (wakeOnly)
+            report();
+        source->setMotionWatch(true);
     });
-    tick.start();
+    source->setMotionWatch(true);
+
+    QTimer tick;
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout, &application, report);
+    if (!wakeOnly)
+        tick.start();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
