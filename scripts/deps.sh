@@ -13,7 +13,13 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
                openbox trayer fonts-ipafont-mincho
                dbus dbus-x11 kwin-x11 xfwm4 xfce4-panel xfconf
                desktop-file-utils dpkg-dev lintian tint2 librsvg2-bin
-               clang libfuzzer-14-dev cups cups-client cups-filters)
+               clang libfuzzer-14-dev cups cups-client cups-filters
+               # Wayland desktops: KWin on a virtual output with fake pointer input,
+               # headless GNOME Shell driven over its bus, private buses, and a
+               # syntax check of the GNOME Shell extension.
+               dbus-daemon libglib2.0-bin kwin-wayland xwayland plasma-wayland-protocols
+               libwayland-dev libwayland-bin wayland-protocols pkg-config gnome-shell
+               python3-gi nodejs)
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)

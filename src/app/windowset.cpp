@@ -12,6 +12,7 @@
 #ifdef Q_OS_WIN
 #include "cursorpointersource.h"
 #else
+#include "makepointersource.h"
 #include "x11pointersource.h"
 #endif
 
@@ -21,7 +22,17 @@ PointerSource *createPointerSource(QObject *parent)
 #ifdef Q_OS_WIN
     return new CursorPointerSource(parent);
 #else
-    return new X11PointerSource(parent);
+    auto *x11 = new X11PointerSource;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        x11->setParent(parent);
+        return x11;
+    }
+    // Under Wayland, X11 sees the pointer only over X11 windows: a desktop feed
+    // reports it everywhere and falls back to the X11 query while it is silent.
+    PointerSource *chosen = makePointerSource(x11).release();
+    chosen->setParent(parent);
+    x11->setParent(chosen); // the chooser goes first, while its fallback still lives
+    return chosen;
 #endif
 }
 } // namespace

@@ -1,0 +1,41 @@
+#include "kwinpointerscript.h"
+
+#include "pointerbusnames.h"
+
+QString kwinPointerScript(const QString &service)
+{
+    // workspace.cursorPos came with Plasma 5.27; older KWin throws here and
+    // reports nothing, which the chooser takes as "not available".
+    static const char script[] = R"js((function () {
+    const service = "%1";
+    const path = "%2";
+    const iface = "%3";
+    function report() {
+        const p = workspace.cursorPos;
+        callDBus(service, path, iface, "Moved", p.x, p.y);
+    }
+    let pending = false;
+    const gap = new QTimer();
+    gap.singleShot = true;
+    gap.interval = 16;
+    gap.timeout.connect(function () {
+        if (pending) {
+            pending = false;
+            report();
+            gap.start();
+        }
+    });
+    workspace.cursorPosChanged.connect(function () {
+        if (gap.active) {
+            pending = true;
+            return;
+        }
+        report();
+        gap.start();
+    });
+    report();
+})();
+)js";
+    return QString::fromLatin1(script).arg(service, PointerBusNames::path,
+                                           PointerBusNames::interfaceName);
+}

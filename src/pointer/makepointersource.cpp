@@ -1,0 +1,40 @@
+#include "makepointersource.h"
+
+#include "gnomeshellfeed.h"
+#include "kwinscriptfeed.h"
+#include "pointerfeedkind.h"
+#include "pointersourcechooser.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+namespace {
+SessionFacts sessionFacts(const QDBusConnection &bus)
+{
+    SessionFacts facts;
+    facts.waylandDisplay = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (facts.waylandDisplay && bus.isConnected() && bus.interface()) {
+        facts.kwinOnBus = bus.interface()->isServiceRegistered(QStringLiteral("org.kde.KWin"));
+        facts.gnomeShellOnBus =
+            bus.interface()->isServiceRegistered(QStringLiteral("org.gnome.Shell"));
+    }
+    return facts;
+}
+} // namespace
+
+std::unique_ptr<PointerSource> makePointerSource(PointerSource *x11Fallback)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    std::unique_ptr<BusPointerFeed> feed;
+    switch (choosePointerFeed(sessionFacts(bus))) {
+    case PointerFeedKind::KWinScript:
+        feed = std::make_unique<KWinScriptFeed>(bus);
+        break;
+    case PointerFeedKind::GnomeShellExtension:
+        feed = std::make_unique<GnomeShellFeed>(bus);
+        break;
+    case PointerFeedKind::None:
+        break;
+    }
+    return std::make_unique<PointerSourceChooser>(std::move(feed), x11Fallback, bus);
+}

@@ -1,0 +1,355 @@
+#include "gnomeshellfeed.h"
+#include "kwinscriptfeed.h"
+#include "pointerbusnames.h"
+#include "pointersourcechooser.h"
+#include "privatebus.h"
+#include "standinpointer.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <map>
+
+namespace {
+constexpr int silenceLimitMs = 300;
+const QString kwinService = QStringLiteral("org.kde.KWin");
+} // namespace
+
+// Our GNOME Shell extension as the program sees it on the bus.
+class StandInExtension : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kavrel.Pupix2.Pointer")
+
+public:
+    using QObject::QObject;
+
+    QPoint place{500, 300};
+    bool answers = true;
+
+public slots:
+    int GetPointer(const QDBusMessage &message, int &y)
+    {
+        if (!answers) {
+            message.setDelayedReply(true);
+            return 0;
+        }
+        y = place.y();
+        return place.x();
+    }
+
+signals:
+    void Moved(int x, int y);
+};
+
+enum class KWinKind { Plasma6, Plasma527, NoCursorPos };
+
+// One script loaded into the stand-in KWin; running it reports the place the
+// way the real script's first call does, numbers as doubles.
+class StandInScript : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Script")
+
+public:
+    StandInScript(QDBusConnection bus, QString path, bool reports, QPoint place, QObject *parent)
+        : QObject(parent), m_bus(bus), m_path(std::move(path)), m_reports(reports), m_place(place)
+    {
+    }
+
+public slots:
+    void run()
+    {
+        QFile file(m_path);
+        if (!m_reports || !file.open(QIODevice::ReadOnly))
+            return;
+        const auto match = QRegularExpression(QStringLiteral("const service = \"([^\"]+)\""))
+                               .match(QString::fromUtf8(file.readAll()));
+        QDBusMessage moved =
+            QDBusMessage::createMethodCall(match.captured(1), PointerBusNames::path,
+                                           PointerBusNames::interfaceName, QStringLiteral("Moved"));
+        moved << double(m_place.x()) << double(m_place.y());
+        m_bus.call(moved, QDBus::NoBlock);
+    }
+
+private:
+    QDBusConnection m_bus;
+    QString m_path;
+    bool m_reports;
+    QPoint m_place;
+};
+
+class StandInScripting : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Scripting")
+
+public:
+    StandInScripting(QDBusConnection bus, KWinKind kind, QObject *parent)
+        : QObject(parent), m_bus(bus), m_kind(kind)
+    {
+    }
+
+    QPoint place{640, 400};
+    std::map<QString, int> loaded;
+
+public slots:
+    int loadScript(const QString &path, const QString &name)
+    {
+        if (loaded.contains(name))
+            return -1;
+        const int id = m_nextId++;
+        loaded[name] = id;
+        auto *script = new StandInScript(m_bus, path, m_kind != KWinKind::NoCursorPos, place, this);
+        m_bus.registerObject(scriptPath(id), script, QDBusConnection::ExportAllSlots);
+        return id;
+    }
+
+    bool unloadScript(const QString &name)
+    {
+        const auto found = loaded.find(name);
+        if (found == loaded.end())
+            return false;
+        m_bus.unregisterObject(scriptPath(found->second));
+        loaded.erase(found);
+        return true;
+    }
+
+    bool isScriptLoaded(const QString &name) { return loaded.contains(name); }
+
+private:
+    QString scriptPath(int id) const
+    {
+        return m_kind == KWinKind::Plasma527 ? QStringLiteral("/%1").arg(id)
+                                             : QStringLiteral("/Scripting/Script%1").arg(id);
+    }
+
+    QDBusConnection m_bus;
+    KWinKind m_kind;
+    int m_nextId = 0;
+};
+
+class TestPointerSourceChooser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void startsFrom_data();
+    void startsFrom();
+    void followsTheExtensionAcrossRestarts();
+    void wakesWatcher_data();
+    void wakesWatcher();
+    void kwinScript_data();
+    void kwinScript();
+
+private:
+    std::unique_ptr<PointerSourceChooser> gnomeChooser();
+    void offerExtension(bool answers);
+
+    std::unique_ptr<PrivateBus> m_bus;
+    QDBusConnection m_program{QString()};
+    QDBusConnection m_desktop{QString()};
+    StandInExtension *m_extension = nullptr;
+    StandInPointer m_x11;
+};
+
+void TestPointerSourceChooser::initTestCase()
+{
+    m_bus = std::make_unique<PrivateBus>();
+    QVERIFY2(!m_bus->address().isEmpty(), "dbus-daemon gave no address");
+    m_program = QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("program"));
+    m_desktop = QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("desktop"));
+    QVERIFY(m_program.isConnected());
+    QVERIFY(m_desktop.isConnected());
+    qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toUtf8());
+}
+
+void TestPointerSourceChooser::cleanup()
+{
+    m_desktop.unregisterService(PointerBusNames::service);
+    m_desktop.unregisterService(kwinService);
+    m_desktop.unregisterObject(PointerBusNames::path);
+    m_desktop.unregisterObject(QStringLiteral("/Scripting"), QDBusConnection::UnregisterTree);
+    delete m_extension;
+    m_extension = nullptr;
+    m_x11.place = {1, 1};
+    m_x11.watched = false;
+}
+
+std::unique_ptr<PointerSourceChooser> TestPointerSourceChooser::gnomeChooser()
+{
+    return std::make_unique<PointerSourceChooser>(std::make_unique<GnomeShellFeed>(m_program),
+                                                  &m_x11, m_program, silenceLimitMs);
+}
+
+void TestPointerSourceChooser::offerExtension(bool answers)
+{
+    if (!m_extension) {
+        m_extension = new StandInExtension;
+        m_desktop.registerObject(PointerBusNames::path, m_extension,
+                                 QDBusConnection::ExportAllSlots |
+                                     QDBusConnection::ExportAllSignals);
+    }
+    m_extension->answers = answers;
+    QVERIFY(m_desktop.registerService(PointerBusNames::service));
+}
+
+void TestPointerSourceChooser::startsFrom_data()
+{
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<bool>("expectFeed");
+
+    QTest::newRow("no extension on the bus: X11 query") << false << false << false;
+    QTest::newRow("extension answering: its place") << true << true << true;
+    QTest::newRow("extension silent past the limit: X11 query") << true << false << false;
+}
+
+void TestPointerSourceChooser::startsFrom()
+{
+    QFETCH(bool, offered);
+    QFETCH(bool, answers);
+    QFETCH(bool, expectFeed);
+
+    if (offered)
+        offerExtension(answers);
+    const auto chooser = gnomeChooser();
+
+    if (expectFeed) {
+        QTRY_VERIFY(chooser->feedLive());
+        QCOMPARE(chooser->position(), m_extension->place);
+    } else {
+        QTest::qWait(2 * silenceLimitMs);
+        QVERIFY(!chooser->feedLive());
+        QCOMPARE(chooser->position(), m_x11.place);
+        // A feed given up on stays given up on, even if it speaks later.
+        if (m_extension) {
+            emit m_extension->Moved(7, 8);
+            QTest::qWait(100);
+            QCOMPARE(chooser->position(), m_x11.place);
+        }
+    }
+}
+
+void TestPointerSourceChooser::followsTheExtensionAcrossRestarts()
+{
+    offerExtension(true);
+    const auto chooser = gnomeChooser();
+    QTRY_VERIFY(chooser->feedLive());
+    QSignalSpy woken(chooser.get(), &PointerSource::motionSeen);
+
+    emit m_extension->Moved(900, 700);
+    QTRY_COMPARE(chooser->position(), QPoint(900, 700));
+
+    // Disabled: back to the X11 query at once, and a sleeping tick hears of it.
+    chooser->setMotionWatch(true);
+    QVERIFY(m_desktop.unregisterService(PointerBusNames::service));
+    QTRY_VERIFY(!chooser->feedLive());
+    QCOMPARE(chooser->position(), m_x11.place);
+    QCOMPARE(woken.size(), 1);
+    QVERIFY2(!m_x11.watched, "the wake-up was delivered, so the watch is spent");
+
+    // Enabled again: taken up again.
+    m_extension->place = {20, 30};
+    offerExtension(true);
+    QTRY_VERIFY(chooser->feedLive());
+    QCOMPARE(chooser->position(), QPoint(20, 30));
+}
+
+void TestPointerSourceChooser::wakesWatcher_data()
+{
+    QTest::addColumn<bool>("feedLive");
+    QTest::addColumn<bool>("watched");
+    QTest::addColumn<QList<QPoint>>("feedMoves");
+    QTest::addColumn<QList<QPoint>>("x11Moves");
+    QTest::addColumn<int>("expectedWakes");
+
+    const QList<QPoint> twoMoves{{10, 10}, {11, 10}};
+    // A watch asks for one wake-up, however many moves follow.
+    QTest::newRow("feed moves while watched") << true << true << twoMoves << QList<QPoint>{} << 1;
+    QTest::newRow("feed moves while not watched")
+        << true << false << twoMoves << QList<QPoint>{} << 0;
+    QTest::newRow("feed repeats its place")
+        << true << true << QList<QPoint>{{500, 300}} << QList<QPoint>{} << 0;
+    QTest::newRow("X11 motion while the feed is live")
+        << true << true << QList<QPoint>{} << twoMoves << 0;
+    QTest::newRow("X11 motion without a feed") << false << true << QList<QPoint>{} << twoMoves << 1;
+}
+
+void TestPointerSourceChooser::wakesWatcher()
+{
+    QFETCH(bool, feedLive);
+    QFETCH(bool, watched);
+    QFETCH(QList<QPoint>, feedMoves);
+    QFETCH(QList<QPoint>, x11Moves);
+    QFETCH(int, expectedWakes);
+
+    if (feedLive)
+        offerExtension(true);
+    const auto chooser = gnomeChooser();
+    if (feedLive)
+        QTRY_VERIFY(chooser->feedLive());
+    QSignalSpy woken(chooser.get(), &PointerSource::motionSeen);
+    chooser->setMotionWatch(watched);
+
+    for (const QPoint to : feedMoves)
+        emit m_extension->Moved(to.x(), to.y());
+    for (const QPoint to : x11Moves)
+        m_x11.move(to);
+    if (!feedMoves.isEmpty())
+        QTRY_COMPARE(chooser->position(), feedMoves.constLast());
+    QTest::qWait(50);
+    QCOMPARE(woken.size(), expectedWakes);
+}
+
+void TestPointerSourceChooser::kwinScript_data()
+{
+    QTest::addColumn<KWinKind>("kind");
+    QTest::addColumn<bool>("staleCopy");
+    QTest::addColumn<bool>("expectFeed");
+
+    QTest::newRow("Plasma 6 object paths") << KWinKind::Plasma6 << false << true;
+    QTest::newRow("Plasma 5.27 object paths") << KWinKind::Plasma527 << false << true;
+    QTest::newRow("stale copy of the script replaced") << KWinKind::Plasma6 << true << true;
+    QTest::newRow("KWin without cursorPos: X11 query") << KWinKind::NoCursorPos << false << false;
+}
+
+void TestPointerSourceChooser::kwinScript()
+{
+    QFETCH(KWinKind, kind);
+    QFETCH(bool, staleCopy);
+    QFETCH(bool, expectFeed);
+
+    auto *scripting = new StandInScripting(m_desktop, kind, this);
+    QVERIFY(m_desktop.registerObject(QStringLiteral("/Scripting"), scripting,
+                                     QDBusConnection::ExportAllSlots));
+    if (staleCopy)
+        scripting->loadScript(QStringLiteral("/nonexistent.js"), KWinScriptFeed::scriptName());
+    QVERIFY(m_desktop.registerService(kwinService));
+
+    auto chooser = std::make_unique<PointerSourceChooser>(
+        std::make_unique<KWinScriptFeed>(m_program), &m_x11, m_program, silenceLimitMs);
+    if (expectFeed) {
+        QTRY_VERIFY(chooser->feedLive());
+        QCOMPARE(chooser->position(), scripting->place);
+    } else {
+        QTest::qWait(2 * silenceLimitMs);
+        QVERIFY(!chooser->feedLive());
+        QCOMPARE(chooser->position(), m_x11.place);
+        QTRY_VERIFY2(scripting->loaded.empty(), "a feed given up on unloads its script");
+    }
+
+    // Ending the program takes the script out of KWin. The stand-in shares this
+    // thread, so it answers the unload only once the test's loop runs again.
+    chooser.reset();
+    QTRY_VERIFY(scripting->loaded.empty());
+    delete scripting;
+}
+
+QTEST_GUILESS_MAIN(TestPointerSourceChooser)
+#include "tst_pointersourcechooser.moc"
