@@ -27,6 +27,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 
 from harness import PANEL_TITLE, Session, wait_until    # noqa: E402
+from test_extras import CALENDAR_TITLE, choose_extra    # noqa: E402
+from test_panel import PUPIL_SIZE_LABEL, client_origin  # noqa: E402
+from test_panel import centre as rect_centre            # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 MOVE_INTERVAL = 0.05
@@ -131,6 +134,18 @@ def cpu_run(args):
             moving = Stretch(list(pids.values()))
             subprocess.run(["xdotool"] + circle_path(centre, steps), env=s.tool_env(), check=True)
             moving_wall, moving_rows = moving.end()
+
+            # The calendar's running clock, on screen: what it adds to a still desktop.
+            panel = s.wait_window(PANEL_TITLE)
+            ox, oy = client_origin(s, panel)
+            cx, cy = rect_centre(PUPIL_SIZE_LABEL)
+            choose_extra(s, (ox + cx, oy + cy), "calendar", "keys")
+            s.wait_window(CALENDAR_TITLE)
+            s.move_pointer(centre[0] + RADIUS, centre[1])
+            time.sleep(SETTLE_SECONDS)
+            calendar = Stretch([pids["pupix2"]])
+            time.sleep(args.seconds)
+            _, calendar_rows = calendar.end()
             peak = {name: peak_rss_kib(pid) for name, pid in pids.items()}
         finally:
             xeyes.terminate()
@@ -148,6 +163,8 @@ def cpu_run(args):
     mine, theirs = moving_rows[pids["pupix2"]][0], moving_rows[pids["xeyes"]][0]
     print("moving CPU, pupix2 / xeyes: %s" % ("%.2f" % (mine / theirs) if theirs else "xeyes used none"))
     print("both eyes shown %.0f ms after start" % (shown * 1000))
+    print("pupix2, pointer still, calendar shown: %.3f %% CPU, %.2f wakes/s"
+          % (100 * calendar_rows[pids["pupix2"]][0], calendar_rows[pids["pupix2"]][1]))
 
 
 def request_run(args):
