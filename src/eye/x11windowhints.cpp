@@ -6,27 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#if defined(Q_OS_WIN)
-
-WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint)
-{
-    window->move(windowPos);
-    return window->windowHandle() && window->windowHandle()->startSystemMove()
-               ? WindowManagerMove::Started
-               : WindowManagerMove::Refused;
-}
-
-void cancelWindowManagerMove(QWidget *)
-{
-}
-
-void keepOffTaskbar(QWidget *window)
-{
-    // Windows gives a tool window no taskbar button and never hides it.
-    window->setWindowFlag(Qt::Tool, true);
-}
-
-#elif defined(PUPIX2_HAVE_XCB)
+#if defined(PUPIX2_HAVE_XCB) && !defined(Q_OS_WIN)
 
 #include <algorithm>
 #include <vector>
@@ -168,8 +148,12 @@ void keepOffTaskbar(QWidget *window)
 
 #else
 
-void keepOffTaskbar(QWidget *)
+void keepOffTaskbar([[maybe_unused]] QWidget *window)
 {
+#if defined(Q_OS_WIN)
+    // Windows gives a tool window no taskbar button and never hides it.
+    window->setWindowFlag(Qt::Tool, true);
+#endif
 }
 
 WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint)
