@@ -1,33 +1,22 @@
 // Prints where the session's pointer source puts the pointer: "at X Y" on each
 // change and "wake" on each motionSeen(). Runs until stdin closes. With
 // --wake-only it reads the place only when woken, like a sleeping tick.
+#include "cursorpointersource.h"
 #include "makepointersource.h"
 #include "pointersource.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
-// The X11 query, as the program's own source reads it, without the wake-up.
-class CursorQuery : public PointerSource
-{
-public:
-    using PointerSource::PointerSource;
-    QPoint position() override { return QCursor::pos(); }
-    bool reportsMotion() const override { return false; }
-    void setMotionWatch(bool) override {}
-};
-} // namespace
-
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
-    CursorQuery query;
+    // The X11 query, as the program reads it, without the wake-up.
+    CursorPointerSource query;
     const auto source = makePointerSource(&query);
 
     QPoint last(-100000, -100000);
