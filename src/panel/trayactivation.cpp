@@ -2,7 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QVariant>
 
@@ -15,9 +15,12 @@ bool trayIsNotifierHost()
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
     if (!bus.interface()->isServiceRegistered(watcher).value())
         return false;
-    QDBusInterface properties(watcher, QStringLiteral("/StatusNotifierWatcher"),
-                              QStringLiteral("org.freedesktop.DBus.Properties"), bus);
-    const QDBusReply<QVariant> registered = properties.call(
-        QStringLiteral("Get"), watcher, QStringLiteral("IsStatusNotifierHostRegistered"));
+    // A plain message: an interface object would first introspect the watcher, a
+    // second blocking round trip at every start.
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusReply<QVariant> registered = bus.call(get);
     return registered.isValid() && registered.value().toBool();
 }
