@@ -105,12 +105,13 @@ FileState readSettingsFile(const std::string &path, std::string &content)
         ::close(fd);
         return FileState::TooLarge;
     }
-    // One byte more than the cap tells a file that grew while it was read.
-    content.resize(maxSettingsFileSize + 1);
-    std::size_t size = 0;
+    // Read to the end, and past the cap by one chunk at most: a file that grew
+    // while it was read is as too large as one that was too large at once.
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
     FileState state = FileState::Read;
-    while (size < content.size()) {
-        const ssize_t got = ::read(fd, content.data() + size, content.size() - size);
+    while (content.size() <= maxSettingsFileSize) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -119,13 +120,15 @@ FileState readSettingsFile(const std::string &path, std::string &content)
         }
         if (got == 0)
             break;
-        size += static_cast<std::size_t>(got);
+        content.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    if (state == FileState::Read && size > maxSettingsFileSize)
+    if (state == FileState::Read && content.size() > maxSettingsFileSize)
         state = FileState::TooLarge;
-    content.resize(state == FileState::Read ? size : 0);
-    content.shrink_to_fit();
+    if (state != FileState::Read) {
+        content.clear();
+        content.shrink_to_fit();
+    }
     return state;
 }
 
