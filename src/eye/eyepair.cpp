@@ -25,12 +25,12 @@ TEyeWindow *EyePair::window(EyeSide side) const
 void EyePair::setShape(EyeSide side, const EyeShape &shape)
 {
     if (TEyeWindow *eye = window(side))
-        (side == EyeSide::Left ? m_leftOutline : m_rightOutline) = eye->setShape(shape);
+        eye->setShape(shape);
 }
 
 const EyeOutline &EyePair::outline(EyeSide side) const
 {
-    return side == EyeSide::Left ? m_leftOutline : m_rightOutline;
+    return window(side)->outline();
 }
 
 void EyePair::setVisible(EyeSide side, bool visible)

@@ -26,8 +26,9 @@ public:
     bool isComplete() const { return m_left && m_right; }
     TEyeWindow *window(EyeSide side) const;
 
-    // Gives the eye its shape; its outline is kept for drawing.
+    // Gives the eye its shape; the window keeps its outline for drawing.
     void setShape(EyeSide side, const EyeShape &shape);
+    // The eye's outline; only while that eye is there.
     const EyeOutline &outline(EyeSide side) const;
 
     void setVisible(EyeSide side, bool visible);
@@ -50,6 +51,4 @@ protected:
 private:
     QPointer<TEyeWindow> m_left;
     QPointer<TEyeWindow> m_right;
-    EyeOutline m_leftOutline;
-    EyeOutline m_rightOutline;
 };

@@ -43,7 +43,7 @@ void TEyeWindow::FormCreate()
     applyPlace();
 }
 
-EyeOutline TEyeWindow::setShape(const EyeShape &shape)
+void TEyeWindow::setShape(const EyeShape &shape)
 {
     const EyeOutline outline = buildOutline(shape);
     // A fixed size, so that no window manager keeps the window at an older size.
@@ -62,7 +62,6 @@ EyeOutline TEyeWindow::setShape(const EyeShape &shape)
         drawOutline(m_background, outline, 2, Qt::white);
     }
     repaint();
-    return outline;
 }
 
 bool TEyeWindow::showFrame(const QImage &frame)

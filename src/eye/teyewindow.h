@@ -1,7 +1,7 @@
 #pragma once
 
-#include "eyeplacesettings.h"
 #include "eyedrag.h"
+#include "eyeplacesettings.h"
 #include "outline.h"
 
 #include <QImage>
@@ -26,9 +26,10 @@ public:
 
     // Restores the stored place and size. Store errors propagate.
     void FormCreate();
-    // Builds the outline of `shape`, gives the window its size and mask, and
-    // returns the outline.
-    EyeOutline setShape(const EyeShape &shape);
+    // Builds the outline of `shape` and gives the window its size and mask.
+    void setShape(const EyeShape &shape);
+    // The outline of the latest shape.
+    const EyeOutline &outline() const { return m_outline; }
     // Shows a composed frame at (0, 0); a frame equal to the one shown costs
     // nothing. Returns whether the frame differed.
     bool showFrame(const QImage &frame);
