@@ -12,9 +12,10 @@ QStringList fontListFrom(const QStringList &names)
     for (const QString &name : names) {
         if (name.startsWith(QLatin1Char('@')))
             continue;
-        if (seen.contains(name.toCaseFolded()))
+        const QString folded = name.toCaseFolded();
+        if (seen.contains(folded))
             continue;
-        seen.insert(name.toCaseFolded());
+        seen.insert(folded);
         list.append(name);
     }
     std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {

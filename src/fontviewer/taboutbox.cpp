@@ -3,7 +3,6 @@
 #include "japanesefaces.h"
 #include "viewerglyphs.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,6 +21,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     font.setPixelSize(12);
     setFont(font);
     setFixedSize(224, 178);
+    // Released on every closing, by the OK button, Escape or the title bar.
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *panel = new QFrame(this);
@@ -54,17 +54,4 @@ TAboutBox::TAboutBox(QWidget *parent)
 void TAboutBox::OKButtonClick()
 {
     close();
-}
-
-void TAboutBox::closeEvent(QCloseEvent *event)
-{
-    QDialog::closeEvent(event);
-    if (event->isAccepted())
-        FormClose();
-}
-
-void TAboutBox::FormClose()
-{
-    // Released once its pending events are handled.
-    deleteLater();
 }

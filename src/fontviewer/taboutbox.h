@@ -15,10 +15,6 @@ public:
     explicit TAboutBox(QWidget *parent = nullptr);
 
     void OKButtonClick();
-    void FormClose();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     QLabel *ProgramIcon = nullptr;

@@ -61,7 +61,6 @@ TForm1::TForm1() : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("フォントビューワ"));
-    installJapaneseFaceSubstitutions();
     QFont font(installedFace(kWindowFace));
     font.setPixelSize(12);
     setFont(font);
@@ -289,12 +288,8 @@ void TForm1::CheckBox2Click()
 void TForm1::UpdatePreviewStyle()
 {
     QFont preview = Memo1->font();
-    preview.setBold(false);
-    preview.setItalic(false);
-    if (CheckBox1->isChecked())
-        preview.setBold(true);
-    if (CheckBox2->isChecked())
-        preview.setItalic(true);
+    preview.setBold(CheckBox1->isChecked());
+    preview.setItalic(CheckBox2->isChecked());
     Memo1->setFont(preview);
 }
 
