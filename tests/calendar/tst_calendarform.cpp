@@ -1,61 +1,41 @@
 // The calendar window: where it opens and where it keeps its place in the
 // settings file, and the month calendar across a change of the hour.
+#include "configfolder.h"
 #include "filesettingsstore.h"
 #include "tcalendarform.h"
 #include "tdrumclock.h"
 
 #include <QCalendarWidget>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <climits>
-#include <cstdlib>
 #include <optional>
 
 namespace {
 const QPoint kDesignedPlace(216, 109);
 
 // A private settings folder for one test, so the real user's file is never touched.
-class StoreFolder
+class StoreFolder : public ConfigFolder
 {
 public:
-    StoreFolder()
-    {
-        setenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.path()).constData(), 1);
-        setenv("HOME", QFile::encodeName(m_folder.path()).constData(), 1);
-    }
-
-    QString file() const { return m_folder.path() + QStringLiteral("/Kavrel/Pupix2.reg"); }
-
     bool write(const QByteArray &body) const
     {
-        QDir().mkpath(QFileInfo(file()).absolutePath());
-        QFile out(file());
-        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               out.write("Windows Registry Editor Version 5.00\n\n" + body) > 0;
+        return writeStore("Windows Registry Editor Version 5.00\n\n" + body);
     }
 
-    QByteArray text() const
-    {
-        QFile in(file());
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
+    QByteArray text() const { return storeText(); }
 
     std::optional<int> stored(const char *keyPath, const char *section, const char *name) const
     {
-        if (!QFileInfo::exists(file()))
+        if (!QFileInfo::exists(storeFile()))
             return std::nullopt;
-        FileSettingsStore store(QFile::encodeName(file()).toStdString(), keyPath);
+        FileSettingsStore store(QFile::encodeName(storeFile()).toStdString(), keyPath);
         const int missing = INT_MIN + 7;
         const int value = store.readInteger(section, name, missing);
         return value == missing ? std::nullopt : std::optional<int>(value);
     }
-
-private:
-    QTemporaryDir m_folder;
 };
 
 QDateTime at(int year, int month, int day, int hour, int minute, int second, int msec = 0)
