@@ -18,7 +18,7 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
                # headless GNOME Shell driven over its bus, private buses, and a
                # syntax check of the GNOME Shell extension.
                dbus-daemon libglib2.0-bin kwin-wayland xwayland plasma-wayland-protocols
-               libwayland-dev libwayland-bin wayland-protocols pkg-config gnome-shell
+               libwayland-dev libwayland-bin wayland-protocols gnome-shell
                python3-gi nodejs)
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
