@@ -16,7 +16,6 @@ Prints a table; never fails on slowness.
 """
 
 import argparse
-import os
 import sys
 import time
 from pathlib import Path
@@ -24,18 +23,11 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
+from measure_cpu import cpu_seconds                # noqa: E402
 from wayland_desktops import KWinDesktop, Lines    # noqa: E402
 
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 MOVE_INTERVAL = 0.016
 SETTLE_SECONDS = 2.0
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        stat = f.read()
-    fields = stat[stat.rindex(")") + 2:].split()
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
 def kwin_pid(desktop):
