@@ -3,12 +3,11 @@ where the desktop needs one, a private session bus, all on the Session's own
 Xvfb display and stopped with it, newest first."""
 
 import os
-import select
 import subprocess
 import time
 
 import xwire
-from harness import Session, _which, wait_until
+from harness import Session, _which, read_line, wait_until
 
 _REQ_QUERY_KEYMAP = 44
 
@@ -96,18 +95,8 @@ class DesktopSession(Session):
             self._helpers.append(("dbus-daemon", proc))
             os.close(write_fd)
             write_fd = None
-            address = b""
-            deadline = time.monotonic() + 15
-            while not address.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or proc.poll() is not None:
-                    raise RuntimeError("dbus-daemon gave no address")
-                if select.select([read_fd], [], [], left)[0]:
-                    chunk = os.read(read_fd, 256)
-                    if not chunk:
-                        raise RuntimeError("dbus-daemon closed its address pipe")
-                    address += chunk
-            self.bus_address = address.decode().strip()
+            self.bus_address = read_line(proc, read_fd, 15, "dbus-daemon gave no address",
+                                         "dbus-daemon closed its address pipe")
         finally:
             os.close(read_fd)
             if write_fd is not None:

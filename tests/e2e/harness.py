@@ -44,6 +44,23 @@ class Raw(str):
     text value."""
 
 
+def read_line(proc, read_fd, timeout, no_line, closed):
+    """The first line that `proc` writes to the pipe `read_fd`, stripped; raises
+    RuntimeError(no_line) when none comes within `timeout` seconds or proc ends,
+    RuntimeError(closed) when the pipe closes first."""
+    data, deadline = b"", time.monotonic() + timeout
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or proc.poll() is not None:
+            raise RuntimeError(no_line)
+        if select.select([read_fd], [], [], left)[0]:
+            chunk = os.read(read_fd, 256)
+            if not chunk:
+                raise RuntimeError(closed)
+            data += chunk
+    return data.decode().strip()
+
+
 def wait_until(predicate, timeout=DEFAULT_TIMEOUT, what="condition", interval=POLL):
     """Polls predicate until it returns a true value, and returns that value."""
     deadline = time.monotonic() + timeout
@@ -385,19 +402,10 @@ class Session:
             self._helpers.append(("Xvfb", proc))
             os.close(write_fd)
             write_fd = None
-            number = b""
-            deadline = time.monotonic() + 30
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or proc.poll() is not None:
-                    raise RuntimeError("Xvfb did not report a display (see %s)" % (self.tmp / "xvfb.log"))
-                ready, _, _ = select.select([read_fd], [], [], left)
-                if ready:
-                    chunk = os.read(read_fd, 64)
-                    if not chunk:
-                        raise RuntimeError("Xvfb closed its display pipe")
-                    number += chunk
-            self.display = ":" + number.decode().strip()
+            self.display = ":" + read_line(
+                proc, read_fd, 30,
+                "Xvfb did not report a display (see %s)" % (self.tmp / "xvfb.log"),
+                "Xvfb closed its display pipe")
         finally:
             os.close(read_fd)
             if write_fd is not None:
