@@ -4,7 +4,6 @@ Xvfb display and stopped with it, newest first."""
 
 import os
 import subprocess
-import time
 
 import xwire
 from harness import Session, _which, read_line, wait_until
