@@ -1,25 +1,25 @@
 """The pointer source under KWin on Wayland, with a native Wayland window over
 most of the screen and pointer motion injected through KWin's fake input.
 
-The program's source is read through pointerprobe, which prints what the
-session's source reports; the X11 query alone stays still over the native
-window."""
+The source is read through pointerprobe, which prints what the session's
+source reports, and through the real program's pupils; the X11 query alone
+stays still over the native window."""
 
 import os
 import shutil
+import signal
 import unittest
 
 from harness import wait_until
-from wayland_desktops import DEADLINE, SCREEN, KWinDesktop, Lines
+from wayland_desktops import DEADLINE, SCREEN, Eyes, KWinDesktop, Lines
 
 PROBE = os.environ.get("PUPIX2_POINTERPROBE", "")
 WLPOINTER = os.environ.get("PUPIX2_WLPOINTER", "")
 SCRIPT_NAME = "pupix2-pointer-%d" % os.getuid()
 
 
-@unittest.skipUnless(shutil.which("kwin_wayland") and shutil.which("gdbus") and PROBE
-                     and WLPOINTER, "needs kwin_wayland, gdbus and the built test clients")
-class KWinPointerTest(unittest.TestCase):
+class KWinTestCase(unittest.TestCase):
+    """KWin with a native window of 1200 x 720, the pointer in the middle."""
 
     def setUp(self):
         self.desktop = KWinDesktop(fake_input_for=[WLPOINTER])
@@ -31,14 +31,21 @@ class KWinPointerTest(unittest.TestCase):
         self.window_out.wait_for("ready")
         self.inject("abs 640 400")
 
-        self.probe = self.desktop.spawn([PROBE], self.desktop.env)
-        self.probe_out = Lines(self.probe.stdout)
-
     def inject(self, command):
         since = len(self.window_out.snapshot())
         self.window.stdin.write(command + "\n")
         self.window.stdin.flush()
         self.window_out.wait_for("ok", since)
+
+
+@unittest.skipUnless(shutil.which("kwin_wayland") and shutil.which("gdbus") and PROBE
+                     and WLPOINTER, "needs kwin_wayland, gdbus and the built test clients")
+class KWinPointerTest(KWinTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.probe = self.desktop.spawn([PROBE], self.desktop.env)
+        self.probe_out = Lines(self.probe.stdout)
 
     def expect_at(self, x, y):
         self.probe_out.wait_for("at %d %d" % (x, y))
@@ -79,6 +86,42 @@ class KWinPointerTest(unittest.TestCase):
         # Ending the program takes its script out of KWin.
         self.probe.stdin.close()
         self.probe.wait(timeout=DEADLINE)
+        self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
+
+
+@unittest.skipUnless(shutil.which("kwin_wayland") and shutil.which("gdbus")
+                     and shutil.which("xdotool") and shutil.which("xwininfo") and WLPOINTER
+                     and os.environ.get("PUPIX2_BIN"),
+                     "needs kwin_wayland, gdbus, xdotool, xwininfo, pupix2 and wlpointer")
+class KWinEyesTest(KWinTestCase):
+    """The real program's pupils, wherever the pointer goes."""
+
+    def test_pupils_follow_over_a_native_window_at_the_edges_and_after_a_reset(self):
+        eyes = Eyes(self.desktop)
+        # Places over the native window, away from the eyes and the panel,
+        # each on another side of the eyes than the one before.
+        for x, y in [(60, 700), (1200, 60), (100, 60)]:
+            self.inject("abs %d %d" % (x, y))
+            eyes.wait_looking_toward((x, y), "over the native window")
+        for _ in range(4):
+            self.inject("rel 275 160")
+        eyes.wait_looking_toward((1200, 700), "moved by relative steps")
+
+        # At the screen's edges, where the pointer stops.
+        self.inject("abs 0 0")
+        eyes.wait_looking_toward((0, 0), "top left corner")
+        self.inject("rel 4000 4000")
+        eyes.wait_looking_toward((SCREEN[0] - 1, SCREEN[1] - 1), "bottom right corner")
+
+        # Scripting reset behind the program's back: the script comes back.
+        self.assertIn("true", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
+        self.desktop.scripting("unloadScript", SCRIPT_NAME)
+        self.inject("abs 60 60")
+        eyes.wait_looking_toward((60, 60), "after the script was unloaded")
+
+        # Ending the program takes its script out of KWin.
+        eyes.program.send_signal(signal.SIGTERM)
+        eyes.program.wait(timeout=DEADLINE)
         self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
 
 

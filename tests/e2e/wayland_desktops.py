@@ -15,10 +15,14 @@ import tempfile
 import threading
 from pathlib import Path
 
-from harness import wait_until
+import xwire
+from harness import build_reg, wait_until
 
 DEADLINE = 20.0
 SCREEN = (1280, 800)
+RED = 255                     # stored colours are 0x00BBGGRR
+# Small eyes with red pupils, paired, so that a pupil is found by its colour.
+EYE_SETTINGS = {"MainForm": {"kurome": RED, "pea": 1, "width": 80, "pupixh": 60}}
 
 
 class Lines:
@@ -128,6 +132,87 @@ class Desktop:
         if server.poll() is not None:
             raise RuntimeError("%s ended:\n%s" % (what, log.read_text(errors="replace")))
         return ready()
+
+
+class Eyes:
+    """The real pupix2 on a desktop, with its own settings, and its eye
+    windows read back from the desktop's XWayland by window id (a rootless
+    XWayland keeps each window's content, whatever covers it on screen)."""
+
+    def __init__(self, desktop, settings=EYE_SETTINGS):
+        self.desktop = desktop
+        self.settings_path = desktop.folder / "config" / "Kavrel" / "Pupix2.reg"
+        self.settings_path.parent.mkdir(parents=True, exist_ok=True)
+        self.settings_path.write_text(build_reg(settings))
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="0", NO_AT_BRIDGE="1")
+        self.program = desktop.spawn([os.environ.get("PUPIX2_BIN", "pupix2")], env,
+                                     stdin=subprocess.DEVNULL,
+                                     stdout=desktop.log_file("pupix2.log"),
+                                     stderr=subprocess.STDOUT)
+        self.windows = [self._wait_window(title) for title in ("LeftEye", "RightEye")]
+        self.geometries = wait_until(self._docked, DEADLINE, "the right eye docked to the left")
+
+    def _x(self, argv):
+        return subprocess.run(argv, env=self.desktop.env, capture_output=True, text=True,
+                              timeout=10).stdout
+
+    def _wait_window(self, title):
+        def found():
+            if self.program.poll() is not None:
+                raise RuntimeError("pupix2 ended with %s" % self.program.returncode)
+            ids = self._x(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title])
+            return int(ids.split()[0]) if ids.split() else None
+        return wait_until(found, DEADLINE, "the window %s" % title)
+
+    def _geometry(self, window):
+        out = self._x(["xwininfo", "-id", str(window)])
+        return tuple(int(re.search(r"^\s*%s:\s*(-?\d+)" % name, out, re.M).group(1))
+                     for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                  "Width", "Height"))
+
+    def _docked(self):
+        left, right = (self._geometry(w) for w in self.windows)
+        return (left, right) if right[:2] == (left[0] + left[2], left[1]) else None
+
+    def pupil_offsets(self):
+        """For each eye, the offset of its red pupil's centre from the window's
+        centre, or None where no pupil shows."""
+        offsets = []
+        with xwire.Connection(self.desktop.env["DISPLAY"]) as conn:
+            for window, (_, _, w, h) in zip(self.windows, self.geometries):
+                points = conn.get_image(0, 0, w, h, drawable=window).points((255, 0, 0))
+                if not points:
+                    offsets.append(None)
+                    continue
+                xs, ys = [p[0] for p in points], [p[1] for p in points]
+                offsets.append(((min(xs) + max(xs)) / 2 - w / 2, (min(ys) + max(ys)) / 2 - h / 2))
+        return offsets
+
+    def look_toward(self, pointer):
+        """True when each pupil is off its eye's centre toward pointer, along
+        each axis on which the pointer lies well off that centre."""
+        for offset, (x, y, w, h) in zip(self.pupil_offsets(), self.geometries):
+            if offset is None:
+                return False
+            towards = (pointer[0] - (x + w / 2), pointer[1] - (y + h / 2))
+            for axis in (0, 1):
+                if 3 * abs(towards[axis]) < max(map(abs, towards)):
+                    continue
+                if abs(offset[axis]) < 2 or (offset[axis] > 0) != (towards[axis] > 0):
+                    return False
+        return True
+
+    def wait_looking_toward(self, pointer, what):
+        seen = []
+
+        def looking():
+            seen[:] = [self.pupil_offsets()]
+            return self.look_toward(pointer)
+        try:
+            wait_until(looking, DEADLINE, "the pupils toward %s (%s)" % (pointer, what))
+        except AssertionError as e:
+            raise AssertionError("%s; pupils off the eyes' centres by %s, eyes at %s"
+                                 % (e, seen, self.geometries)) from None
 
 
 class KWinDesktop(Desktop):
