@@ -6,11 +6,11 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 const QString kwinService = QStringLiteral("org.kde.KWin");
@@ -21,6 +21,14 @@ const QString scriptInterface = QStringLiteral("org.kde.kwin.Script");
 // a KWin reconfiguration); a rare check notices and loads the script again.
 constexpr int checkIntervalMs = 3000;
 constexpr int unloadTimeoutMs = 500;
+
+QString runtimeFolder()
+{
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder;
+}
 } // namespace
 
 KWinScriptFeed::KWinScriptFeed(const QDBusConnection &bus, QObject *parent)
@@ -47,14 +55,19 @@ QString KWinScriptFeed::serviceName() const
     return kwinService;
 }
 
-QString KWinScriptFeed::scriptName()
+QString KWinScriptFeed::scriptName() const
 {
-    return QStringLiteral("pupix2-pointer-%1").arg(getuid());
+    return m_slot.held() ? m_slot.scriptName() : QString();
 }
 
 void KWinScriptFeed::start()
 {
     if (m_running)
+        return;
+    // The slot is kept from the first start on, so that the name stays the same.
+    if (!m_slot.held())
+        m_slot = KWinScriptSlot::takeFree(runtimeFolder());
+    if (!m_slot.held())
         return;
     if (!m_registered)
         m_registered =
@@ -78,26 +91,22 @@ void KWinScriptFeed::stop()
         kwinService, scriptingPath, scriptingInterface, QStringLiteral("unloadScript"));
     unload << scriptName();
     m_bus.call(unload, QDBus::Block, unloadTimeoutMs);
-    if (!m_scriptPath.isEmpty())
-        QFile::remove(m_scriptPath);
+    QFile::remove(m_slot.scriptPath());
 }
 
 void KWinScriptFeed::load()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    m_scriptPath = QDir(folder).filePath(scriptName() + QStringLiteral(".js"));
-    QSaveFile file(m_scriptPath);
+    QSaveFile file(m_slot.scriptPath());
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(kwinPointerScript(m_bus.baseService()).toUtf8()) < 0 || !file.commit())
         return;
 
-    // KWin handles one client's calls in order, so the stale copy is gone
+    // KWin handles one client's calls in order, so stale copies are gone
     // before the new one loads.
+    unloadAbandoned(runtimeFolder());
     callKWin(scriptingPath, scriptingInterface, QStringLiteral("unloadScript"), {scriptName()}, {});
     callKWin(scriptingPath, scriptingInterface, QStringLiteral("loadScript"),
-             {m_scriptPath, scriptName()}, [this](const QDBusMessage &reply) {
+             {m_slot.scriptPath(), scriptName()}, [this](const QDBusMessage &reply) {
                  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
                      return;
                  bool ok = false;
@@ -105,6 +114,18 @@ void KWinScriptFeed::load()
                  if (ok && id >= 0)
                      run(id);
              });
+}
+
+void KWinScriptFeed::unloadAbandoned(const QString &folder)
+{
+    for (KWinScriptSlot &slot : KWinScriptSlot::takeAbandoned(folder)) {
+        // The slot stays held until KWin has answered, so that no copy starting
+        // meanwhile loads under that name before the unload.
+        auto held = std::make_shared<KWinScriptSlot>(std::move(slot));
+        callKWin(scriptingPath, scriptingInterface, QStringLiteral("unloadScript"),
+                 {held->scriptName()},
+                 [held](const QDBusMessage &) { QFile::remove(held->scriptPath()); });
+    }
 }
 
 void KWinScriptFeed::run(int id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buspointerfeed.h"
+#include "kwinscriptslot.h"
 
 #include <QDBusConnection>
 #include <QVariantList>
@@ -25,11 +26,13 @@ public:
     void stop() override;
 
     // The name the script is loaded under: one per user, so that a copy left
-    // behind by a killed run is replaced rather than doubled.
-    static QString scriptName();
+    // behind by a killed run is replaced rather than doubled, and another one
+    // for each further copy running beside it. Empty before the first start.
+    QString scriptName() const;
 
 private:
     void load();
+    void unloadAbandoned(const QString &folder);
     void run(int id);
     void checkLoaded();
     void callKWin(const QString &path, const QString &interface, const QString &method,
@@ -38,7 +41,7 @@ private:
     QDBusConnection m_bus;
     PointerReport *m_report;
     QTimer *m_check;
-    QString m_scriptPath;
+    KWinScriptSlot m_slot;
     bool m_running = false;
     bool m_registered = false;
     int m_generation = 0;

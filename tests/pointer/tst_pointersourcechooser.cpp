@@ -1,5 +1,6 @@
 #include "gnomeshellfeed.h"
 #include "kwinscriptfeed.h"
+#include "kwinscriptslot.h"
 #include "pointerbusnames.h"
 #include "pointersourcechooser.h"
 #include "privatebus.h"
@@ -7,15 +8,22 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
 namespace {
 constexpr int silenceLimitMs = 300;
 const QString kwinService = QStringLiteral("org.kde.KWin");
+
+QStringList scriptFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name);
+}
 } // namespace
 
 // Our GNOME Shell extension as the program sees it on the bus.
@@ -146,6 +154,7 @@ private slots:
     void wakesWatcher();
     void kwinScript_data();
     void kwinScript();
+    void kwinScriptOfEachCopy();
 
 private:
     std::unique_ptr<PointerSourceChooser> gnomeChooser();
@@ -154,6 +163,7 @@ private:
     std::unique_ptr<PrivateBus> m_bus;
     QDBusConnection m_program{QString()};
     QDBusConnection m_desktop{QString()};
+    QTemporaryDir m_runtime;
     StandInExtension *m_extension = nullptr;
     StandInPointer m_x11;
 };
@@ -166,7 +176,8 @@ void TestPointerSourceChooser::initTestCase()
     m_desktop = QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("desktop"));
     QVERIFY(m_program.isConnected());
     QVERIFY(m_desktop.isConnected());
-    qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toUtf8());
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
 }
 
 void TestPointerSourceChooser::cleanup()
@@ -310,26 +321,33 @@ void TestPointerSourceChooser::wakesWatcher()
 void TestPointerSourceChooser::kwinScript_data()
 {
     QTest::addColumn<KWinKind>("kind");
-    QTest::addColumn<bool>("staleCopy");
+    QTest::addColumn<QList<int>>("leftBehind");
     QTest::addColumn<bool>("expectFeed");
 
-    QTest::newRow("Plasma 6 object paths") << KWinKind::Plasma6 << false << true;
-    QTest::newRow("Plasma 5.27 object paths") << KWinKind::Plasma527 << false << true;
-    QTest::newRow("stale copy of the script replaced") << KWinKind::Plasma6 << true << true;
-    QTest::newRow("KWin without cursorPos: X11 query") << KWinKind::NoCursorPos << false << false;
+    const QList<int> none;
+    QTest::newRow("Plasma 6 object paths") << KWinKind::Plasma6 << none << true;
+    QTest::newRow("Plasma 5.27 object paths") << KWinKind::Plasma527 << none << true;
+    QTest::newRow("stale copy of the script replaced") << KWinKind::Plasma6 << QList{0} << true;
+    QTest::newRow("scripts of killed copies unloaded")
+        << KWinKind::Plasma6 << QList{0, 1, 3} << true;
+    QTest::newRow("KWin without cursorPos: X11 query") << KWinKind::NoCursorPos << none << false;
 }
 
 void TestPointerSourceChooser::kwinScript()
 {
     QFETCH(KWinKind, kind);
-    QFETCH(bool, staleCopy);
+    QFETCH(QList<int>, leftBehind);
     QFETCH(bool, expectFeed);
 
     auto *scripting = new StandInScripting(m_desktop, kind, this);
     QVERIFY(m_desktop.registerObject(QStringLiteral("/Scripting"), scripting,
                                      QDBusConnection::ExportAllSlots));
-    if (staleCopy)
-        scripting->loadScript(QStringLiteral("/nonexistent.js"), KWinScriptFeed::scriptName());
+    // Copies killed while running leave their scripts in KWin and their files behind.
+    for (const int index : leftBehind) {
+        QFile file(m_runtime.filePath(KWinScriptSlot::scriptName(index) + QStringLiteral(".js")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        scripting->loadScript(file.fileName(), KWinScriptSlot::scriptName(index));
+    }
     QVERIFY(m_desktop.registerService(kwinService));
 
     auto chooser = std::make_unique<PointerSourceChooser>(
@@ -337,6 +355,10 @@ void TestPointerSourceChooser::kwinScript()
     if (expectFeed) {
         QTRY_VERIFY(chooser->feedLive());
         QCOMPARE(chooser->position(), scripting->place);
+        QTRY_COMPARE(scripting->loaded.size(), 1u);
+        QVERIFY(scripting->loaded.contains(KWinScriptSlot::scriptName(0)));
+        QTRY_COMPARE(scriptFiles(m_runtime.path()),
+                     QStringList{KWinScriptSlot::scriptName(0) + QStringLiteral(".js")});
     } else {
         QTest::qWait(2 * silenceLimitMs);
         QVERIFY(!chooser->feedLive());
@@ -348,6 +370,45 @@ void TestPointerSourceChooser::kwinScript()
     // thread, so it answers the unload only once the test's loop runs again.
     chooser.reset();
     QTRY_VERIFY(scripting->loaded.empty());
+    QCOMPARE(scriptFiles(m_runtime.path()), QStringList());
+    delete scripting;
+}
+
+void TestPointerSourceChooser::kwinScriptOfEachCopy()
+{
+    auto *scripting = new StandInScripting(m_desktop, KWinKind::Plasma6, this);
+    QVERIFY(m_desktop.registerObject(QStringLiteral("/Scripting"), scripting,
+                                     QDBusConnection::ExportAllSlots));
+    QVERIFY(m_desktop.registerService(kwinService));
+    QDBusConnection second =
+        QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("second copy"));
+    QVERIFY(second.isConnected());
+
+    auto first = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(m_program),
+                                                        &m_x11, m_program, silenceLimitMs);
+    QTRY_VERIFY(first->feedLive());
+    auto beside = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(second),
+                                                         &m_x11, second, silenceLimitMs);
+    QTRY_VERIFY(beside->feedLive());
+    QCOMPARE(scripting->loaded.size(), 2u);
+
+    // The second copy ending leaves the first one's script where it was.
+    const int firstId = scripting->loaded.at(KWinScriptSlot::scriptName(0));
+    beside.reset();
+    QTRY_COMPARE(scripting->loaded.size(), 1u);
+    QCOMPARE(scripting->loaded.at(KWinScriptSlot::scriptName(0)), firstId);
+
+    // A copy started later takes the name the ended one gave up.
+    beside = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(second),
+                                                    &m_x11, second, silenceLimitMs);
+    QTRY_COMPARE(scripting->loaded.size(), 2u);
+    QCOMPARE(scripting->loaded.at(KWinScriptSlot::scriptName(0)), firstId);
+    QVERIFY(scripting->loaded.contains(KWinScriptSlot::scriptName(1)));
+
+    beside.reset();
+    first.reset();
+    QTRY_VERIFY(scripting->loaded.empty());
+    QDBusConnection::disconnectFromBus(QStringLiteral("second copy"));
     delete scripting;
 }
 
