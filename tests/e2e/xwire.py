@@ -50,17 +50,38 @@ def _pad4(n):
     return (4 - n % 4) % 4
 
 
+def _cookie(auth_file, number):
+    """(name, data) of the first entry in an Xauthority file for a local
+    display of that number, or for any display; empty when none is there."""
+    with open(auth_file, "rb") as f:
+        blob = f.read()
+    at = 0
+
+    def field():
+        nonlocal at
+        length, = struct.unpack_from(">H", blob, at)
+        at += 2 + length
+        return blob[at - length:at]
+    while at + 2 <= len(blob):
+        family, = struct.unpack_from(">H", blob, at)
+        at += 2
+        _, entry_number, name, data = field(), field(), field(), field()
+        if family in (256, 65535) and entry_number in (b"", number.encode()):
+            return name, data
+    return b"", b""
+
+
 class Connection:
     """One synchronous connection to a display such as ':3'."""
 
-    def __init__(self, display):
+    def __init__(self, display, auth_file=None):
         number = display.split(":", 1)[1].split(".", 1)[0]
         self._sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self._sock.settimeout(10)
         self._sock.connect("/tmp/.X11-unix/X" + number)
         self._seq = 0
         self._pending_events = []
-        self._handshake()
+        self._handshake(_cookie(auth_file, number) if auth_file else (b"", b""))
 
     def close(self):
         try:
@@ -86,10 +107,12 @@ class Connection:
             n -= len(chunk)
         return b"".join(chunks)
 
-    def _handshake(self):
-        # Little-endian, protocol 11.0, no authorisation: Xvfb started by the
-        # harness accepts local clients.
-        self._sock.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+    def _handshake(self, auth):
+        # Little-endian, protocol 11.0; Xvfb started by the harness accepts
+        # local clients without authorisation.
+        name, data = auth
+        self._sock.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, len(name), len(data))
+                           + name + b"\0" * _pad4(len(name)) + data + b"\0" * _pad4(len(data)))
         head = self._recv_exact(8)
         status, _, _, _, length = struct.unpack("<BBHHH", head)
         body = self._recv_exact(length * 4)
