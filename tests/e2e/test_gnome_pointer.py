@@ -1,6 +1,7 @@
 """The pointer source under GNOME Shell on Wayland, with our extension
 installed and enabled, and pointer motion injected through Mutter's remote
-desktop interface. The program's source is read through pointerprobe."""
+desktop interface. The source is read through pointerprobe, and through the
+real program's pupils."""
 
 import os
 import shutil
@@ -8,7 +9,7 @@ import unittest
 from pathlib import Path
 
 from harness import wait_until
-from wayland_desktops import DEADLINE, SCREEN, GnomeDesktop, Lines
+from wayland_desktops import DEADLINE, SCREEN, Eyes, GnomeDesktop, Lines
 
 try:
     from gi.repository import Gio, GLib
@@ -89,6 +90,28 @@ class GnomePointerTest(unittest.TestCase):
         self.extensions("EnableExtension")
         self.pointer.move_by(100, 0)
         out.wait_for("at 100 250")
+
+    @unittest.skipUnless(shutil.which("xdotool") and shutil.which("xwininfo")
+                         and os.environ.get("PUPIX2_BIN"), "needs xdotool, xwininfo and pupix2")
+    def test_pupils_follow_and_again_after_the_extension_returns(self):
+        # From the bottom right corner, clear of the hot corner (see above).
+        self.pointer.move_by(2 * SCREEN[0], 2 * SCREEN[1])
+        eyes = Eyes(self.desktop)
+        place = (SCREEN[0] - 1, SCREEN[1] - 1)
+        eyes.wait_looking_toward(place, "the first place")
+
+        # Places away from the eyes and the panel, each on another side of them.
+        for x, y in [(1100, 100), (50, 700), (60, 40)]:
+            self.pointer.move_by(x - place[0], y - place[1])
+            place = (x, y)
+            eyes.wait_looking_toward(place, "moved")
+
+        self.extensions("DisableExtension")
+        wait_until(lambda: not self.desktop.has_name(BUS_NAME), DEADLINE, "the extension gone")
+        self.extensions("EnableExtension")
+        wait_until(lambda: self.desktop.has_name(BUS_NAME), DEADLINE, "the extension back")
+        self.pointer.move_by(1000, 600)
+        eyes.wait_looking_toward((1060, 640), "after the extension returned")
 
 
 if __name__ == "__main__":

@@ -178,7 +178,8 @@ class Eyes:
         """For each eye, the offset of its red pupil's centre from the window's
         centre, or None where no pupil shows."""
         offsets = []
-        with xwire.Connection(self.desktop.env["DISPLAY"]) as conn:
+        with xwire.Connection(self.desktop.env["DISPLAY"],
+                              self.desktop.env.get("XAUTHORITY")) as conn:
             for window, (_, _, w, h) in zip(self.windows, self.geometries):
                 points = conn.get_image(0, 0, w, h, drawable=window).points((255, 0, 0))
                 if not points:
