@@ -88,6 +88,39 @@ class KWinPointerTest(KWinTestCase):
         self.probe.wait(timeout=DEADLINE)
         self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
 
+    def test_two_copies_each_keep_their_own_script(self):
+        self.expect_at(640, 400)
+        second = self.desktop.spawn([PROBE], self.desktop.env)
+        second_out = Lines(second.stdout)
+        second_out.wait_for("at 640 400")
+        self.assertIn("true", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME + "-1"))
+
+        self.inject("abs 300 200")
+        self.expect_at(300, 200)
+        second_out.wait_for("at 300 200")
+
+        # The second copy ending leaves the first one's script in KWin.
+        second.stdin.close()
+        second.wait(timeout=DEADLINE)
+        self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME + "-1"))
+        self.assertIn("true", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
+        self.inject("abs 900 600")
+        self.expect_at(900, 600)
+
+        # Killed, the first copy leaves its script behind; the next copy replaces it.
+        self.probe.kill()
+        self.probe.wait(timeout=DEADLINE)
+        self.assertIn("true", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
+        third = self.desktop.spawn([PROBE], self.desktop.env)
+        third_out = Lines(third.stdout)
+        third_out.wait_for("at 900 600")
+        self.inject("abs 100 100")
+        third_out.wait_for("at 100 100")
+        self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME + "-1"))
+        third.stdin.close()
+        third.wait(timeout=DEADLINE)
+        self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
+
 
 @unittest.skipUnless(shutil.which("kwin_wayland") and shutil.which("gdbus")
                      and shutil.which("xdotool") and shutil.which("xwininfo") and WLPOINTER
