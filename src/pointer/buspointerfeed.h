@@ -15,7 +15,9 @@ public:
 
     virtual QString serviceName() const = 0;
     // Begins reporting: the current place soon after, then every move.
+    // positionArrived() comes only between start() and stop().
     virtual void start() = 0;
+    // Ends reporting; does nothing when not started.
     virtual void stop() = 0;
 
 signals:

@@ -13,7 +13,7 @@
 #include <memory>
 
 namespace {
-const QString kwinService = QStringLiteral("org.kde.KWin");
+const QString kwinService = PointerBusNames::kwin;
 const QString scriptingPath = QStringLiteral("/Scripting");
 const QString scriptingInterface = QStringLiteral("org.kde.kwin.Scripting");
 const QString scriptInterface = QStringLiteral("org.kde.kwin.Script");

@@ -2,6 +2,7 @@
 
 #include "gnomeshellfeed.h"
 #include "kwinscriptfeed.h"
+#include "pointerbusnames.h"
 #include "pointerfeedkind.h"
 #include "pointersourcechooser.h"
 
@@ -14,9 +15,8 @@ SessionFacts sessionFacts(const QDBusConnection &bus)
     SessionFacts facts;
     facts.waylandDisplay = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (facts.waylandDisplay && bus.isConnected() && bus.interface()) {
-        facts.kwinOnBus = bus.interface()->isServiceRegistered(QStringLiteral("org.kde.KWin"));
-        facts.gnomeShellOnBus =
-            bus.interface()->isServiceRegistered(QStringLiteral("org.gnome.Shell"));
+        facts.kwinOnBus = bus.interface()->isServiceRegistered(PointerBusNames::kwin);
+        facts.gnomeShellOnBus = bus.interface()->isServiceRegistered(PointerBusNames::gnomeShell);
     }
     return facts;
 }
@@ -26,9 +26,13 @@ std::unique_ptr<PointerSource> makePointerSource(PointerSource *x11Fallback)
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     std::unique_ptr<BusPointerFeed> feed;
+    // KWin's feed talks to KWin itself, found on the bus just now; the
+    // extension's service is a question of its own.
+    auto presence = PointerSourceChooser::FeedService::Unknown;
     switch (choosePointerFeed(sessionFacts(bus))) {
     case PointerFeedKind::KWinScript:
         feed = std::make_unique<KWinScriptFeed>(bus);
+        presence = PointerSourceChooser::FeedService::OnBus;
         break;
     case PointerFeedKind::GnomeShellExtension:
         feed = std::make_unique<GnomeShellFeed>(bus);
@@ -36,5 +40,5 @@ std::unique_ptr<PointerSource> makePointerSource(PointerSource *x11Fallback)
     case PointerFeedKind::None:
         break;
     }
-    return std::make_unique<PointerSourceChooser>(std::move(feed), x11Fallback, bus);
+    return std::make_unique<PointerSourceChooser>(std::move(feed), x11Fallback, bus, presence);
 }

@@ -9,4 +9,8 @@ namespace PointerBusNames {
 inline constexpr QLatin1StringView service{"org.kavrel.Pupix2.Pointer"};
 inline constexpr QLatin1StringView path{"/org/kavrel/Pupix2/Pointer"};
 inline constexpr QLatin1StringView interfaceName{"org.kavrel.Pupix2.Pointer"};
+
+// The desktops' own services that tell which feed a session can have.
+inline constexpr QLatin1StringView kwin{"org.kde.KWin"};
+inline constexpr QLatin1StringView gnomeShell{"org.gnome.Shell"};
 } // namespace PointerBusNames

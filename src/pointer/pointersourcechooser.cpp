@@ -8,7 +8,8 @@
 
 PointerSourceChooser::PointerSourceChooser(std::unique_ptr<BusPointerFeed> feed,
                                            PointerSource *fallback, const QDBusConnection &bus,
-                                           int silenceLimitMs, QObject *parent)
+                                           FeedService presence, int silenceLimitMs,
+                                           QObject *parent)
     : PointerSource(parent), m_feed(std::move(feed)), m_fallback(fallback)
 {
     connect(m_fallback, &PointerSource::motionSeen, this, &PointerSourceChooser::fallbackMoved);
@@ -31,13 +32,15 @@ PointerSourceChooser::PointerSourceChooser(std::unique_ptr<BusPointerFeed> feed,
                 if (!newOwner.isEmpty())
                     startFeed();
             });
-    if (bus.interface() && bus.interface()->isServiceRegistered(m_feed->serviceName()))
+    // The watcher is in place before the question, so no arrival goes unseen.
+    if (presence == FeedService::OnBus ||
+        (bus.interface() && bus.interface()->isServiceRegistered(m_feed->serviceName())))
         startFeed();
 }
 
 PointerSourceChooser::~PointerSourceChooser()
 {
-    if (m_feedRunning)
+    if (m_feed)
         m_feed->stop();
 }
 
@@ -61,7 +64,6 @@ void PointerSourceChooser::setMotionWatch(bool on)
 
 void PointerSourceChooser::startFeed()
 {
-    m_feedRunning = true;
     m_feed->start();
     m_silence->start();
 }
@@ -69,10 +71,7 @@ void PointerSourceChooser::startFeed()
 void PointerSourceChooser::stopFeed()
 {
     m_silence->stop();
-    if (m_feedRunning) {
-        m_feedRunning = false;
-        m_feed->stop();
-    }
+    m_feed->stop();
     if (m_feedLive) {
         m_feedLive = false;
         if (m_watching)
@@ -84,8 +83,7 @@ void PointerSourceChooser::stopFeed()
 
 void PointerSourceChooser::takePosition(QPoint position)
 {
-    if (!m_feedRunning)
-        return;
+    // Feeds report only while running, so a position here is a live one.
     m_silence->stop();
     const bool moved = !m_feedLive || position != m_position;
     m_position = position;

@@ -18,10 +18,14 @@ class PointerSourceChooser : public PointerSource
     Q_OBJECT
 
 public:
+    // Whether the feed's service is known to be on the bus already, or is to
+    // be asked about.
+    enum class FeedService { Unknown, OnBus };
+
     // feed may be null: then this is the fallback alone.
     PointerSourceChooser(std::unique_ptr<BusPointerFeed> feed, PointerSource *fallback,
-                         const QDBusConnection &bus, int silenceLimitMs = 1000,
-                         QObject *parent = nullptr);
+                         const QDBusConnection &bus, FeedService presence,
+                         int silenceLimitMs = 1000, QObject *parent = nullptr);
     ~PointerSourceChooser() override;
 
     QPoint position() override;
@@ -44,6 +48,5 @@ private:
     QTimer *m_silence = nullptr;
     QPoint m_position;
     bool m_feedLive = false;
-    bool m_feedRunning = false;
     bool m_watching = false;
 };

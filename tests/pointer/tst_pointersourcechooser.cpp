@@ -18,7 +18,8 @@
 
 namespace {
 constexpr int silenceLimitMs = 300;
-const QString kwinService = QStringLiteral("org.kde.KWin");
+constexpr auto unknown = PointerSourceChooser::FeedService::Unknown;
+const QString kwinService = PointerBusNames::kwin;
 
 QStringList scriptFiles(const QString &folder)
 {
@@ -195,7 +196,7 @@ void TestPointerSourceChooser::cleanup()
 std::unique_ptr<PointerSourceChooser> TestPointerSourceChooser::gnomeChooser()
 {
     return std::make_unique<PointerSourceChooser>(std::make_unique<GnomeShellFeed>(m_program),
-                                                  &m_x11, m_program, silenceLimitMs);
+                                                  &m_x11, m_program, unknown, silenceLimitMs);
 }
 
 void TestPointerSourceChooser::offerExtension(bool answers)
@@ -351,7 +352,7 @@ void TestPointerSourceChooser::kwinScript()
     QVERIFY(m_desktop.registerService(kwinService));
 
     auto chooser = std::make_unique<PointerSourceChooser>(
-        std::make_unique<KWinScriptFeed>(m_program), &m_x11, m_program, silenceLimitMs);
+        std::make_unique<KWinScriptFeed>(m_program), &m_x11, m_program, unknown, silenceLimitMs);
     if (expectFeed) {
         QTRY_VERIFY(chooser->feedLive());
         QCOMPARE(chooser->position(), scripting->place);
@@ -385,10 +386,10 @@ void TestPointerSourceChooser::kwinScriptOfEachCopy()
     QVERIFY(second.isConnected());
 
     auto first = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(m_program),
-                                                        &m_x11, m_program, silenceLimitMs);
+                                                        &m_x11, m_program, unknown, silenceLimitMs);
     QTRY_VERIFY(first->feedLive());
     auto beside = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(second),
-                                                         &m_x11, second, silenceLimitMs);
+                                                         &m_x11, second, unknown, silenceLimitMs);
     QTRY_VERIFY(beside->feedLive());
     QCOMPARE(scripting->loaded.size(), 2u);
 
@@ -400,7 +401,7 @@ void TestPointerSourceChooser::kwinScriptOfEachCopy()
 
     // A copy started later takes the name the ended one gave up.
     beside = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(second),
-                                                    &m_x11, second, silenceLimitMs);
+                                                    &m_x11, second, unknown, silenceLimitMs);
     QTRY_COMPARE(scripting->loaded.size(), 2u);
     QCOMPARE(scripting->loaded.at(KWinScriptSlot::scriptName(0)), firstId);
     QVERIFY(scripting->loaded.contains(KWinScriptSlot::scriptName(1)));
