@@ -139,12 +139,13 @@ class Eyes:
     windows read back from the desktop's XWayland by window id (a rootless
     XWayland keeps each window's content, whatever covers it on screen)."""
 
-    def __init__(self, desktop, settings=EYE_SETTINGS):
+    def __init__(self, desktop, settings=EYE_SETTINGS, extra_env=None):
         self.desktop = desktop
         self.settings_path = desktop.folder / "config" / "Kavrel" / "Pupix2.reg"
         self.settings_path.parent.mkdir(parents=True, exist_ok=True)
         self.settings_path.write_text(build_reg(settings))
-        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="0", NO_AT_BRIDGE="1")
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="0", NO_AT_BRIDGE="1",
+                   **(extra_env or {}))
         self.program = desktop.spawn([os.environ.get("PUPIX2_BIN", "pupix2")], env,
                                      stdin=subprocess.DEVNULL,
                                      stdout=desktop.log_file("pupix2.log"),
