@@ -21,6 +21,10 @@ const QString scriptInterface = QStringLiteral("org.kde.kwin.Script");
 // a KWin reconfiguration); a rare check notices and loads the script again.
 constexpr int checkIntervalMs = 3000;
 constexpr int unloadTimeoutMs = 500;
+// KWin frees an unloaded script only on its next turn of the event loop, and
+// refuses the name until then; a load refused so is tried again shortly.
+constexpr int reloadDelayMs = 50;
+constexpr int reloadAttempts = 5;
 
 QString runtimeFolder()
 {
@@ -111,8 +115,15 @@ void KWinScriptFeed::load()
                      return;
                  bool ok = false;
                  const int id = reply.arguments().constFirst().toInt(&ok);
-                 if (ok && id >= 0)
+                 if (ok && id >= 0) {
+                     m_refusedLoads = 0;
                      run(id);
+                 } else if (ok && ++m_refusedLoads <= reloadAttempts) {
+                     QTimer::singleShot(reloadDelayMs, this, [this, generation = m_generation] {
+                         if (m_running && generation == m_generation)
+                             load();
+                     });
+                 }
              });
 }
 

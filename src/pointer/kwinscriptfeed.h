@@ -45,4 +45,5 @@ private:
     bool m_running = false;
     bool m_registered = false;
     int m_generation = 0;
+    int m_refusedLoads = 0;
 };

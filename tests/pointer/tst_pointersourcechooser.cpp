@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 namespace {
@@ -117,13 +118,20 @@ public slots:
         return id;
     }
 
+    // Like KWin, frees the script only on the next turn of the event loop and
+    // keeps its name taken until then.
     bool unloadScript(const QString &name)
     {
         const auto found = loaded.find(name);
         if (found == loaded.end())
             return false;
-        m_bus.unregisterObject(scriptPath(found->second));
-        loaded.erase(found);
+        QTimer::singleShot(0, this, [this, name, id = found->second] {
+            const auto still = loaded.find(name);
+            if (still == loaded.end() || still->second != id)
+                return;
+            m_bus.unregisterObject(scriptPath(id));
+            loaded.erase(still);
+        });
         return true;
     }
 
