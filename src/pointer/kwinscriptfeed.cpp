@@ -25,6 +25,10 @@ constexpr int unloadTimeoutMs = 500;
 // refuses the name until then; a load refused so is tried again shortly.
 constexpr int reloadDelayMs = 50;
 constexpr int reloadAttempts = 5;
+// KWin numbers scripts by how many are loaded, so the id it gives ours can be
+// one still in use, whose object a run reaches instead. Ours reports at once
+// when it runs; if it stays silent, KWin's start() runs whatever has not run.
+constexpr int firstReportMs = 250;
 
 QString runtimeFolder()
 {
@@ -37,11 +41,17 @@ QString runtimeFolder()
 
 KWinScriptFeed::KWinScriptFeed(const QDBusConnection &bus, QObject *parent)
     : BusPointerFeed(parent), m_bus(bus), m_report(new PointerReport(this)),
-      m_check(new QTimer(this))
+      m_check(new QTimer(this)), m_firstReport(new QTimer(this))
 {
     connect(m_report, &PointerReport::reported, this, [this](QPoint position) {
+        m_firstReport->stop();
         if (m_running)
             emit positionArrived(position);
+    });
+    m_firstReport->setSingleShot(true);
+    m_firstReport->setInterval(firstReportMs);
+    connect(m_firstReport, &QTimer::timeout, this, [this] {
+        callKWin(scriptingPath, scriptingInterface, QStringLiteral("start"), {}, {});
     });
     m_check->setInterval(checkIntervalMs);
     connect(m_check, &QTimer::timeout, this, &KWinScriptFeed::checkLoaded);
@@ -90,6 +100,7 @@ void KWinScriptFeed::stop()
     m_running = false;
     ++m_generation;
     m_check->stop();
+    m_firstReport->stop();
     // Waits briefly so that the script goes even when the program is ending.
     QDBusMessage unload = QDBusMessage::createMethodCall(
         kwinService, scriptingPath, scriptingInterface, QStringLiteral("unloadScript"));
@@ -143,6 +154,7 @@ void KWinScriptFeed::run(int id)
 {
     // Plasma 6 puts the script below /Scripting, 5.27 at the root.
     const QString plasma6Path = QStringLiteral("/Scripting/Script%1").arg(id);
+    m_firstReport->start();
     callKWin(plasma6Path, scriptInterface, QStringLiteral("run"), {},
              [this, id](const QDBusMessage &reply) {
                  if (reply.type() == QDBusMessage::ErrorMessage)

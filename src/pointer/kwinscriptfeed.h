@@ -41,6 +41,7 @@ private:
     QDBusConnection m_bus;
     PointerReport *m_report;
     QTimer *m_check;
+    QTimer *m_firstReport;
     KWinScriptSlot m_slot;
     bool m_running = false;
     bool m_registered = false;

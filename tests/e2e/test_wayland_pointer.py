@@ -89,38 +89,49 @@ class KWinPointerTest(KWinTestCase):
         self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
 
     def test_two_copies_each_keep_their_own_script(self):
+        def copy():
+            process = self.desktop.spawn([PROBE], self.desktop.env)
+            return process, Lines(process.stdout)
+
+        def loaded(name):
+            return "true" in self.desktop.scripting("isScriptLoaded", name)
+
+        def move_and_expect(x, y, *outs):
+            self.inject("abs %d %d" % (x, y))
+            for out in outs:
+                out.wait_for("at %d %d" % (x, y))
+
         self.expect_at(640, 400)
-        second = self.desktop.spawn([PROBE], self.desktop.env)
-        second_out = Lines(second.stdout)
+        second, second_out = copy()
         second_out.wait_for("at 640 400")
-        self.assertIn("true", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME + "-1"))
+        self.assertTrue(loaded(SCRIPT_NAME) and loaded(SCRIPT_NAME + "-1"))
+        move_and_expect(300, 200, self.probe_out, second_out)
 
-        self.inject("abs 300 200")
-        self.expect_at(300, 200)
-        second_out.wait_for("at 300 200")
-
-        # The second copy ending leaves the first one's script in KWin.
-        second.stdin.close()
-        second.wait(timeout=DEADLINE)
-        self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME + "-1"))
-        self.assertIn("true", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
-        self.inject("abs 900 600")
-        self.expect_at(900, 600)
-
-        # Killed, the first copy leaves its script behind; the next copy replaces it.
-        self.probe.kill()
+        # The first copy ending leaves the second one's script in KWin.
+        self.probe.stdin.close()
         self.probe.wait(timeout=DEADLINE)
-        self.assertIn("true", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
-        third = self.desktop.spawn([PROBE], self.desktop.env)
-        third_out = Lines(third.stdout)
-        third_out.wait_for("at 900 600")
-        self.inject("abs 100 100")
-        third_out.wait_for("at 100 100")
-        self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME + "-1"))
-        third.stdin.close()
-        third.wait(timeout=DEADLINE)
-        self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
+        self.assertFalse(loaded(SCRIPT_NAME))
+        self.assertTrue(loaded(SCRIPT_NAME + "-1"))
+        move_and_expect(900, 600, second_out)
 
+        # A third copy takes the free name; KWin numbers its script as the
+        # second's, which is still loaded, and it runs all the same.
+        third, third_out = copy()
+        third_out.wait_for("at 900 600")
+        move_and_expect(100, 100, second_out, third_out)
+
+        # Killed, a copy leaves its script behind; the next copy replaces it.
+        third.kill()
+        third.wait(timeout=DEADLINE)
+        self.assertTrue(loaded(SCRIPT_NAME))
+        fourth, fourth_out = copy()
+        fourth_out.wait_for("at 100 100")
+        move_and_expect(700, 300, second_out, fourth_out)
+
+        for process in (second, fourth):
+            process.stdin.close()
+            process.wait(timeout=DEADLINE)
+        self.assertFalse(loaded(SCRIPT_NAME) or loaded(SCRIPT_NAME + "-1"))
 
 @unittest.skipUnless(shutil.which("kwin_wayland") and shutil.which("gdbus")
                      and shutil.which("xdotool") and shutil.which("xwininfo") and WLPOINTER

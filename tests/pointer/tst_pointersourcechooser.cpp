@@ -58,7 +58,8 @@ signals:
 enum class KWinKind { Plasma6, Plasma527, NoCursorPos };
 
 // One script loaded into the stand-in KWin; running it reports the place the
-// way the real script's first call does, numbers as doubles.
+// way the real script's first call does, numbers as doubles. Like KWin's, it
+// runs once.
 class StandInScript : public QObject
 {
     Q_OBJECT
@@ -73,6 +74,8 @@ public:
 public slots:
     void run()
     {
+        if (std::exchange(m_ran, true))
+            return;
         QFile file(m_path);
         if (!m_reports || !file.open(QIODevice::ReadOnly))
             return;
@@ -90,6 +93,7 @@ private:
     QString m_path;
     bool m_reports;
     QPoint m_place;
+    bool m_ran = false;
 };
 
 class StandInScripting : public QObject
@@ -111,9 +115,12 @@ public slots:
     {
         if (loaded.contains(name))
             return -1;
-        const int id = m_nextId++;
+        // KWin numbers a script by the count of those loaded, so an id can
+        // repeat one still in use, whose object path then stays the older one's.
+        const int id = int(loaded.size());
         loaded[name] = id;
         auto *script = new StandInScript(m_bus, path, m_kind != KWinKind::NoCursorPos, place, this);
+        m_scripts[name] = script;
         m_bus.registerObject(scriptPath(id), script, QDBusConnection::ExportAllSlots);
         return id;
     }
@@ -129,10 +136,20 @@ public slots:
             const auto still = loaded.find(name);
             if (still == loaded.end() || still->second != id)
                 return;
-            m_bus.unregisterObject(scriptPath(id));
+            if (m_bus.objectRegisteredAt(scriptPath(id)) == m_scripts[name])
+                m_bus.unregisterObject(scriptPath(id));
             loaded.erase(still);
+            delete m_scripts[name];
+            m_scripts.erase(name);
         });
         return true;
+    }
+
+    // Runs every loaded script that has not run yet.
+    void start()
+    {
+        for (const auto &[name, script] : m_scripts)
+            script->run();
     }
 
     bool isScriptLoaded(const QString &name) { return loaded.contains(name); }
@@ -146,7 +163,7 @@ private:
 
     QDBusConnection m_bus;
     KWinKind m_kind;
-    int m_nextId = 0;
+    std::map<QString, StandInScript *> m_scripts;
 };
 
 class TestPointerSourceChooser : public QObject
@@ -414,8 +431,18 @@ void TestPointerSourceChooser::kwinScriptOfEachCopy()
     QCOMPARE(scripting->loaded.at(KWinScriptSlot::scriptName(0)), firstId);
     QVERIFY(scripting->loaded.contains(KWinScriptSlot::scriptName(1)));
 
-    beside.reset();
+    // The first copy ends and a third starts: KWin gives the third's script
+    // the id of the second's, still loaded; it runs all the same.
     first.reset();
+    QTRY_COMPARE(scripting->loaded.size(), 1u);
+    auto third = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(m_program),
+                                                        &m_x11, m_program, unknown, silenceLimitMs);
+    QTRY_VERIFY(third->feedLive());
+    QCOMPARE(scripting->loaded.at(KWinScriptSlot::scriptName(0)),
+             scripting->loaded.at(KWinScriptSlot::scriptName(1)));
+
+    third.reset();
+    beside.reset();
     QTRY_VERIFY(scripting->loaded.empty());
     QDBusConnection::disconnectFromBus(QStringLiteral("second copy"));
     delete scripting;
