@@ -5,7 +5,8 @@
 QString kwinPointerScript(const QString &service)
 {
     // workspace.cursorPos came with Plasma 5.27; older KWin throws here and
-    // reports nothing, which the chooser takes as "not available".
+    // reports nothing, which the chooser takes as "not available". The screen's
+    // size comes first, so that the first place is already in X11's measure.
     static const char script[] = R"js((function () {
     const service = "%1";
     const path = "%2";
@@ -14,6 +15,12 @@ QString kwinPointerScript(const QString &service)
         const p = workspace.cursorPos;
         callDBus(service, path, iface, "Moved", p.x, p.y);
     }
+    function reportScreen() {
+        const s = workspace.virtualScreenSize;
+        callDBus(service, path, iface, "Screen", s.width, s.height);
+    }
+    workspace.virtualScreenSizeChanged.connect(reportScreen);
+    reportScreen();
     let pending = false;
     const gap = new QTimer();
     gap.singleShot = true;

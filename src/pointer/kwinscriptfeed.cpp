@@ -1,5 +1,6 @@
 #include "kwinscriptfeed.h"
 
+#include "kwinplace.h"
 #include "kwinpointerscript.h"
 #include "pointerbusnames.h"
 #include "pointerreport.h"
@@ -7,7 +8,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <memory>
@@ -28,7 +31,7 @@ constexpr int reloadAttempts = 5;
 // KWin numbers scripts by how many are loaded, so the id it gives ours can be
 // one still in use, whose object a run reaches instead. Ours reports at once
 // when it runs; if it stays silent, KWin's start() runs whatever has not run.
-constexpr int firstReportMs = 250;
+constexpr int firstReportMs = 100;
 
 QString runtimeFolder()
 {
@@ -43,11 +46,15 @@ KWinScriptFeed::KWinScriptFeed(const QDBusConnection &bus, QObject *parent)
     : BusPointerFeed(parent), m_bus(bus), m_report(new PointerReport(this)),
       m_check(new QTimer(this)), m_firstReport(new QTimer(this))
 {
-    connect(m_report, &PointerReport::reported, this, [this](QPoint position) {
+    connect(m_report, &PointerReport::reported, this, [this](QPointF place) {
         m_firstReport->stop();
+        const QScreen *screen = QGuiApplication::primaryScreen();
         if (m_running)
-            emit positionArrived(position);
+            emit positionArrived(
+                kwinPlaceOnScreen(place, m_kwinScreen, screen ? screen->virtualSize() : QSize()));
     });
+    connect(m_report, &PointerReport::screenReported, this,
+            [this](QSizeF size) { m_kwinScreen = size; });
     m_firstReport->setSingleShot(true);
     m_firstReport->setInterval(firstReportMs);
     connect(m_firstReport, &QTimer::timeout, this, [this] {

@@ -4,6 +4,7 @@
 #include "kwinscriptslot.h"
 
 #include <QDBusConnection>
+#include <QSizeF>
 #include <QVariantList>
 #include <functional>
 
@@ -42,6 +43,7 @@ private:
     PointerReport *m_report;
     QTimer *m_check;
     QTimer *m_firstReport;
+    QSizeF m_kwinScreen;
     KWinScriptSlot m_slot;
     bool m_running = false;
     bool m_registered = false;

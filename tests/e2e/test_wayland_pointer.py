@@ -133,6 +133,34 @@ class KWinPointerTest(KWinTestCase):
             process.wait(timeout=DEADLINE)
         self.assertFalse(loaded(SCRIPT_NAME) or loaded(SCRIPT_NAME + "-1"))
 
+@unittest.skipUnless(shutil.which("kwin_wayland") and PROBE and WLPOINTER,
+                     "needs kwin_wayland and the built test clients")
+class KWinScaleTest(unittest.TestCase):
+    """Places under a scaled output: KWin reports them in its logical measure,
+    X11 programs that scale themselves see the screen in device pixels."""
+
+    def test_places_in_the_x11_measure(self):
+        # scale, X11 programs scale themselves, logical place, expected X11 place;
+        # KWin tells whole logical pixels, so the far corner lands short of the edge.
+        rows = [(2, False, (200, 150), (200, 150)),
+                (2, True, (200, 150), (400, 300)),
+                (1.5, True, (5000, 5000), (1918, 1198))]
+        for scale, scales_itself, place, expected in rows:
+            with self.subTest(scale=scale, x11_scales_itself=scales_itself, place=place), \
+                    KWinDesktop([WLPOINTER], scale, scales_itself) as desktop:
+                window = desktop.spawn([WLPOINTER, "400", "300"], desktop.env)
+                window_out = Lines(window.stdout)
+                window_out.wait_for("ready")
+                probe = desktop.spawn([PROBE], desktop.env)
+                probe_out = Lines(probe.stdout)
+                probe_out.wait_for("wake")
+                since = len(window_out.snapshot())
+                window.stdin.write("abs %d %d\n" % place)
+                window.stdin.flush()
+                window_out.wait_for("ok", since)
+                probe_out.wait_for("at %d %d" % expected)
+
+
 @unittest.skipUnless(shutil.which("kwin_wayland") and shutil.which("gdbus")
                      and shutil.which("xdotool") and shutil.which("xwininfo") and WLPOINTER
                      and os.environ.get("PUPIX2_BIN"),

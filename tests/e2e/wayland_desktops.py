@@ -219,11 +219,15 @@ class Eyes:
 
 class KWinDesktop(Desktop):
     """kwin_wayland (Plasma) with XWayland. Programs listed in fake_input_for
-    get KWin's fake-input protocol."""
+    get KWin's fake-input protocol. scale is the output's; with
+    x11_scales_itself, X11 programs see the screen in device pixels and scale
+    themselves, as Plasma lets them."""
 
-    def __init__(self, fake_input_for=()):
+    def __init__(self, fake_input_for=(), scale=1, x11_scales_itself=False):
         super().__init__("pupix2-kwin-")
         self.fake_input_for = fake_input_for
+        self.scale = scale
+        self.x11_scales_itself = x11_scales_itself
 
     def _start(self):
         env = self.base_env()
@@ -234,6 +238,10 @@ class KWinDesktop(Desktop):
             (applications / ("pupix2-test-%d.desktop" % index)).write_text(
                 "[Desktop Entry]\nType=Application\nName=test client\nExec=%s\nNoDisplay=true\n"
                 "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n" % program)
+
+        if self.x11_scales_itself:
+            (self.folder / "config").mkdir(exist_ok=True)
+            (self.folder / "config" / "kwinrc").write_text("[Xwayland]\nScale=%s\n" % self.scale)
 
         # The packaged binary carries a file capability that containers refuse;
         # a copy runs without it.
@@ -247,7 +255,8 @@ class KWinDesktop(Desktop):
         # KWin starts the reporter once Wayland and XWayland both serve.
         server = self.spawn(
             [str(kwin), "--virtual", "--xwayland", "--no-lockscreen", "--socket", socket,
-             "--width", str(SCREEN[0]), "--height", str(SCREEN[1]), str(reporter)],
+             "--width", str(SCREEN[0]), "--height", str(SCREEN[1]), "--scale", str(self.scale),
+             str(reporter)],
             dict(env, KWIN_COMPOSE="Q"), stdin=subprocess.DEVNULL,
             stdout=self.log_file("kwin.log"), stderr=subprocess.STDOUT)
         display = self.wait_ready(

@@ -409,12 +409,13 @@ void TestPointerSourceChooser::kwinScriptOfEachCopy()
     QDBusConnection second =
         QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("second copy"));
     QVERIFY(second.isConnected());
+    // Every copy here is to be live: the chooser's usual patience.
 
     auto first = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(m_program),
-                                                        &m_x11, m_program, unknown, silenceLimitMs);
+                                                        &m_x11, m_program, unknown);
     QTRY_VERIFY(first->feedLive());
     auto beside = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(second),
-                                                         &m_x11, second, unknown, silenceLimitMs);
+                                                         &m_x11, second, unknown);
     QTRY_VERIFY(beside->feedLive());
     QCOMPARE(scripting->loaded.size(), 2u);
 
@@ -426,7 +427,7 @@ void TestPointerSourceChooser::kwinScriptOfEachCopy()
 
     // A copy started later takes the name the ended one gave up.
     beside = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(second),
-                                                    &m_x11, second, unknown, silenceLimitMs);
+                                                    &m_x11, second, unknown);
     QTRY_COMPARE(scripting->loaded.size(), 2u);
     QCOMPARE(scripting->loaded.at(KWinScriptSlot::scriptName(0)), firstId);
     QVERIFY(scripting->loaded.contains(KWinScriptSlot::scriptName(1)));
@@ -436,7 +437,7 @@ void TestPointerSourceChooser::kwinScriptOfEachCopy()
     first.reset();
     QTRY_COMPARE(scripting->loaded.size(), 1u);
     auto third = std::make_unique<PointerSourceChooser>(std::make_unique<KWinScriptFeed>(m_program),
-                                                        &m_x11, m_program, unknown, silenceLimitMs);
+                                                        &m_x11, m_program, unknown);
     QTRY_VERIFY(third->feedLive());
     QCOMPARE(scripting->loaded.at(KWinScriptSlot::scriptName(0)),
              scripting->loaded.at(KWinScriptSlot::scriptName(1)));
