@@ -160,6 +160,22 @@ class KWinScaleTest(unittest.TestCase):
                 window_out.wait_for("ok", since)
                 probe_out.wait_for("at %d %d" % expected)
 
+    @unittest.skipUnless(shutil.which("xdotool") and shutil.which("xwininfo")
+                         and os.environ.get("PUPIX2_BIN"), "needs xdotool, xwininfo and pupix2")
+    def test_pupils_point_at_the_pointer_when_x11_programs_scale_themselves(self):
+        with KWinDesktop([WLPOINTER], 2, True) as desktop:
+            window = desktop.spawn([WLPOINTER, "600", "380"], desktop.env)
+            window_out = Lines(window.stdout)
+            window_out.wait_for("ready")
+            eyes = Eyes(desktop)
+            # Logical places whose X11 places lie on other sides of the eyes.
+            for place in [(200, 150), (20, 350)]:
+                since = len(window_out.snapshot())
+                window.stdin.write("abs %d %d\n" % place)
+                window.stdin.flush()
+                window_out.wait_for("ok", since)
+                eyes.wait_looking_toward((2 * place[0], 2 * place[1]), "scaled by 2")
+
 
 @unittest.skipUnless(shutil.which("kwin_wayland") and shutil.which("gdbus")
                      and shutil.which("xdotool") and shutil.which("xwininfo") and WLPOINTER

@@ -172,8 +172,11 @@ class Eyes:
                                   "Width", "Height"))
 
     def _docked(self):
+        # A scaled KWin rounds X11 windows' places to its own pixels: a pixel
+        # off is docked all the same.
         left, right = (self._geometry(w) for w in self.windows)
-        return (left, right) if right[:2] == (left[0] + left[2], left[1]) else None
+        return ((left, right) if right[0] == left[0] + left[2] and abs(right[1] - left[1]) <= 1
+                else None)
 
     def pupil_offsets(self):
         """For each eye, the offset of its red pupil's centre from the window's
