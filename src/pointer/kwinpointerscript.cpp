@@ -15,11 +15,15 @@ QString kwinPointerScript(const QString &service)
         const p = workspace.cursorPos;
         callDBus(service, path, iface, "Moved", p.x, p.y);
     }
+    // Without the screen's size the places go as they are, never the places
+    // without the size.
     function reportScreen() {
         const s = workspace.virtualScreenSize;
-        callDBus(service, path, iface, "Screen", s.width, s.height);
+        if (s)
+            callDBus(service, path, iface, "Screen", s.width, s.height);
     }
-    workspace.virtualScreenSizeChanged.connect(reportScreen);
+    if (workspace.virtualScreenSizeChanged)
+        workspace.virtualScreenSizeChanged.connect(reportScreen);
     reportScreen();
     let pending = false;
     const gap = new QTimer();

@@ -90,6 +90,7 @@ void KWinScriptFeed::start()
         m_slot = KWinScriptSlot::takeFree(runtimeFolder());
     if (!m_slot.held())
         return;
+    m_refusedLoads = 0;
     if (!m_registered)
         m_registered =
             m_bus.registerObject(PointerBusNames::path, m_report, QDBusConnection::ExportAllSlots);
