@@ -18,6 +18,14 @@ WLPOINTER = os.environ.get("PUPIX2_WLPOINTER", "")
 SCRIPT_NAME = "pupix2-pointer-%d" % os.getuid()
 
 
+def inject(window, window_out, command):
+    """Hands wlpointer a command and waits until KWin has taken it."""
+    since = len(window_out.snapshot())
+    window.stdin.write(command + "\n")
+    window.stdin.flush()
+    window_out.wait_for("ok", since)
+
+
 class KWinTestCase(unittest.TestCase):
     """KWin with a native window of 1200 x 720, the pointer in the middle."""
 
@@ -32,10 +40,7 @@ class KWinTestCase(unittest.TestCase):
         self.inject("abs 640 400")
 
     def inject(self, command):
-        since = len(self.window_out.snapshot())
-        self.window.stdin.write(command + "\n")
-        self.window.stdin.flush()
-        self.window_out.wait_for("ok", since)
+        inject(self.window, self.window_out, command)
 
 
 @unittest.skipUnless(shutil.which("kwin_wayland") and shutil.which("gdbus") and PROBE
@@ -133,6 +138,7 @@ class KWinPointerTest(KWinTestCase):
             process.wait(timeout=DEADLINE)
         self.assertFalse(loaded(SCRIPT_NAME) or loaded(SCRIPT_NAME + "-1"))
 
+
 @unittest.skipUnless(shutil.which("kwin_wayland") and PROBE and WLPOINTER,
                      "needs kwin_wayland and the built test clients")
 class KWinScaleTest(unittest.TestCase):
@@ -153,11 +159,8 @@ class KWinScaleTest(unittest.TestCase):
                 window_out.wait_for("ready")
                 probe = desktop.spawn([PROBE], desktop.env)
                 probe_out = Lines(probe.stdout)
-                probe_out.wait_for("wake")
-                since = len(window_out.snapshot())
-                window.stdin.write("abs %d %d\n" % place)
-                window.stdin.flush()
-                window_out.wait_for("ok", since)
+                probe_out.wait_for("wake")          # the feed's first place
+                inject(window, window_out, "abs %d %d" % place)
                 probe_out.wait_for("at %d %d" % expected)
 
     @unittest.skipUnless(shutil.which("xdotool") and shutil.which("xwininfo")
@@ -170,10 +173,7 @@ class KWinScaleTest(unittest.TestCase):
             eyes = Eyes(desktop)
             # Logical places whose X11 places lie on other sides of the eyes.
             for place in [(200, 150), (20, 350)]:
-                since = len(window_out.snapshot())
-                window.stdin.write("abs %d %d\n" % place)
-                window.stdin.flush()
-                window_out.wait_for("ok", since)
+                inject(window, window_out, "abs %d %d" % place)
                 eyes.wait_looking_toward((2 * place[0], 2 * place[1]), "scaled by 2")
 
 
