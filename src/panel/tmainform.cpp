@@ -1,31 +1,19 @@
 #include "tmainform.h"
 
 #include "contextmenurouting.h"
-#include "framerenderer.h"
-#include "launcher.h"
-#include "frametickpace.h"
-#include "pointersource.h"
+#include "namedobject.h"
 #include "pupixicon.h"
 #include "raster.h"
-#include "settingskeypath.h"
-#include "settingsstore.h"
-#include "teyewindow.h"
-#include "thelpform.h"
-#include "trayactivation.h"
 #include "tupdown.h"
-#include "windowplace.h"
 
+#include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QColorDialog>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -37,17 +25,9 @@
 TMainForm *MainForm = nullptr;
 
 namespace {
-constexpr QPoint kDesignedPlace(392, 146);
 constexpr QSize kClientSize(228, 247);
 // The height bar's designed start; the first showing moves it to the stored height.
 constexpr int kDesignedHeightPosition = 60;
-
-// Names the object after the member that holds it, so that tests can find it.
-template <typename T> T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 QScrollBar *makeScrollBar(QWidget *parent, SettingRange range, int position, int smallChange,
                           int largeChange)
@@ -297,179 +277,6 @@ void TMainForm::connectControls()
     Edit2->installEventFilter(this);
 }
 
-void TMainForm::createMenus()
-{
-    MainMenu1 = named(new QMenuBar(this), "MainMenu1");
-    CloseC1 = named(MainMenu1->addAction(QStringLiteral("終了 ( &X )")), "CloseC1");
-    HelpH1 = named(MainMenu1->addAction(QStringLiteral("ヘルプ ( &H )")), "HelpH1");
-    connect(CloseC1, &QAction::triggered, this, &TMainForm::CloseC1Click);
-    connect(HelpH1, &QAction::triggered, this, &TMainForm::HelpH1Click);
-    layout()->setMenuBar(MainMenu1);
-
-    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
-    help1 = named(PopupMenu1->addAction(QStringLiteral("ヘルプ ( &H )")), "help1");
-    cont = named(PopupMenu1->addAction(QStringLiteral("コントロールパネル ( &C )")), "cont");
-    N1 = named(PopupMenu1->addAction(QStringLiteral("目を閉じる")), "N1");
-    N2 = named(PopupMenu1->addAction(QStringLiteral("目を開く")), "N2");
-    N2->setEnabled(false);
-    O1 = named(PopupMenu1->addMenu(QStringLiteral("おまけ(&O)")), "O1");
-    F1 = named(O1->addAction(QStringLiteral("フォントビューワ(&F)")), "F1");
-    C1 = named(O1->addAction(QStringLiteral("電卓(&C)")), "C1");
-    M1 = named(O1->addAction(QStringLiteral("メモ帳(&M)")), "M1");
-    D1 = named(O1->addAction(QStringLiteral("カレンダー(&D)")), "D1");
-    Explore1 = named(O1->addAction(QStringLiteral("エクスプローラ(&E)")), "Explore1");
-    owari = named(PopupMenu1->addAction(QStringLiteral("終了 ( &X )")), "owari");
-    connect(help1, &QAction::triggered, this, &TMainForm::help1Click);
-    connect(cont, &QAction::triggered, this, &TMainForm::contClick);
-    connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
-    connect(N2, &QAction::triggered, this, &TMainForm::N2Click);
-    connect(owari, &QAction::triggered, this, &TMainForm::owariClick);
-    connect(F1, &QAction::triggered, this, &TMainForm::F1Click);
-    connect(C1, &QAction::triggered, this, &TMainForm::C1Click);
-    connect(M1, &QAction::triggered, this, &TMainForm::M1Click);
-    connect(D1, &QAction::triggered, this, &TMainForm::D1Click);
-    connect(Explore1, &QAction::triggered, this, &TMainForm::Explore1Click);
-}
-
-void TMainForm::createTrayIcon()
-{
-    LMDTrayIcon1 = named(new QSystemTrayIcon(pupixIcon(), this), "LMDTrayIcon1");
-    LMDTrayIcon1->setToolTip(QStringLiteral("ピュピクス"));
-    LMDTrayIcon1->setContextMenu(PopupMenu1);
-    connect(LMDTrayIcon1, &QSystemTrayIcon::activated, this,
-            [this, notifierHost = trayIsNotifierHost()](QSystemTrayIcon::ActivationReason reason) {
-                if (trayActivationShowsPanel(reason, notifierHost))
-                    LMDTrayIcon1Click();
-            });
-}
-
-void TMainForm::createTimers()
-{
-    // Both timers are armed with the window; the frame tick waits for the eye windows.
-    Timer1 = named(new QTimer(this), "Timer1");
-    m_pace = new FrameTickPace(Timer1, this);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
-    Timer1->start();
-    Timer2 = named(new QTimer(this), "Timer2");
-    Timer2->setInterval(10000);
-    connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
-    Timer2->start();
-}
-
-void TMainForm::setEyeWindows(TEyeWindow *left, TEyeWindow *right)
-{
-    m_eyes.attach(left, right);
-    connect(&m_eyes, &EyePair::doubleClicked, this, &TMainForm::eyeDoubleClicked);
-    connect(&m_eyes, &EyePair::placeChanged, this, &TMainForm::wakeFrameTick);
-    connect(&m_eyes, &EyePair::menuRequested, this,
-            [this](QPoint globalPos) { PopupMenu1->exec(globalPos); });
-    refreshEyes();
-}
-
-void TMainForm::setPointerSource(PointerSource *pointer)
-{
-    m_pace->setPointerSource(pointer);
-}
-
-// ---- Creation and closing
-
-void TMainForm::FormCreate()
-{
-    const QTime now = QDateTime::currentDateTimeUtc().time();
-    m_random.seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
-
-    const PanelSettings defaults;
-    FSizeOffset = 0;
-    FVis = defaults.vis;
-    FPea = defaults.pea;
-    FMabataki = defaults.mabataki;
-    FBlink = BlinkState();
-    FMonoEye = defaults.monoEye;
-    FShirome = defaults.shirome;
-    FKurome = defaults.kurome;
-    FMabuta = defaults.mabuta;
-    FEyeHeight = defaults.pupixh;
-
-    PanelSettings settings = currentSettings();
-    try {
-        auto store = openSettingsStore(kSettingsKeyPath);
-        loadPanelSettings(*store, settings);
-    } catch (...) {
-        applySettings(settings);
-        throw;
-    }
-    applySettings(settings);
-}
-
-PanelSettings TMainForm::currentSettings() const
-{
-    PanelSettings s;
-    s.vis = FVis;
-    s.shirome = FShirome;
-    s.kurome = FKurome;
-    s.mabuta = FMabuta;
-    s.mabataki = FMabataki;
-    s.pea = FPea;
-    s.monoEye = FMonoEye;
-    s.top = geometry().top();
-    s.kuromeSize = kuromeSize->value();
-    s.hiritu = ScrollBar3->value();
-    s.left = geometry().left();
-    s.width = FEyeWidth;
-    s.pupixh = FEyeHeight;
-    s.lkakudo = Lkakudo->position();
-    s.rkakudo = Rkakudo->position();
-    s.rinkaku = rinkaku->value();
-    s.shut = FShut;
-    return s;
-}
-
-void TMainForm::applySettings(const PanelSettings &s)
-{
-    FVis = s.vis;
-    FShirome = s.shirome;
-    FKurome = s.kurome;
-    FMabuta = s.mabuta;
-    FMabataki = s.mabataki;
-    FPea = s.pea;
-    FMonoEye = s.monoEye;
-    FEyeWidth = s.width;
-    FEyeHeight = s.pupixh;
-    FShut = s.shut;
-    // Positions are clamped into the controls' ranges without running any handler.
-    const QSignalBlocker blockLeft(Edit1), blockRight(Edit2);
-    kuromeSize->setValue(s.kuromeSize);
-    ScrollBar3->setValue(s.hiritu);
-    // The spin boxes keep a signed 16-bit position.
-    Lkakudo->setPosition(static_cast<qint16>(s.lkakudo));
-    Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
-    rinkaku->setValue(s.rinkaku);
-    const QRect place = visibleWindowPlace(QRect(QPoint(s.left, s.top), size()), kDesignedPlace);
-    setGeometry(place);
-}
-
-void TMainForm::saveSettings()
-{
-    auto store = openSettingsStore(kSettingsKeyPath);
-    savePanelSettings(*store, currentSettings());
-    store->close();
-}
-
-void TMainForm::FormCloseQuery()
-{
-    saveSettings();
-    m_eyes.hide();
-}
-
-void TMainForm::closeEvent(QCloseEvent *event)
-{
-    // The window stays as it is: the program ends once the close query has
-    // passed, and a failing save abandons the close (the error reaches the error box).
-    event->ignore();
-    FormCloseQuery();
-    emit closeAccepted();
-}
-
 // ---- Showing
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -509,26 +316,6 @@ void TMainForm::FormHide()
 }
 
 // ---- Controls
-
-// The eye windows take their size from the outline that a refresh builds, so
-// the new width or height reaches them through the refresh.
-void TMainForm::refreshEyes()
-{
-    refreshEye(EyeSide::Left);
-    refreshEye(EyeSide::Right);
-}
-
-void TMainForm::refreshEye(EyeSide side)
-{
-    m_eyes.setShape(side, eyeShape(side));
-    wakeFrameTick();
-}
-
-EyeShape TMainForm::eyeShape(EyeSide side) const
-{
-    return {ScrollBar1->value(), ScrollBar2->value(),
-            side == EyeSide::Left ? Lkakudo->position() : Rkakudo->position()};
-}
 
 void TMainForm::ScrollBar1Change()
 {
@@ -662,170 +449,4 @@ void TMainForm::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void TMainForm::contextMenuEvent(QContextMenuEvent *event)
-{
-    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
-                                                                     : event->globalPos();
-    PopupMenu1->exec(at);
-}
-
-// ---- Eye display
-
-void TMainForm::eyeDoubleClicked()
-{
-    show();
-    FVis = true;
-}
-
-EyeLook TMainForm::eyeLook() const
-{
-    return {colorFromBgr(FShirome), colorFromBgr(FKurome), colorFromBgr(FMabuta),
-            rinkaku->value(),       kuromeSize->value(),   ScrollBar3->value()};
-}
-
-void TMainForm::Timer1Timer()
-{
-    // Ticks may arrive while an error box runs during start-up.
-    PointerSource *pointerSource = m_pace->pointerSource();
-    if (!m_eyes.isComplete() || !pointerSource)
-        return;
-
-    setVisible(FVis);
-    if (CheckBox1->isChecked())
-        m_eyes.dock();
-
-    // Both eyes share the left eye's bitmap size and centre, and look at one pointer place.
-    const QPoint pointer = pointerSource->position();
-    const EyeLook look = eyeLook();
-    const QSize bitmap = m_eyes.window(EyeSide::Left)->size();
-    const QPoint centre(bitmap.width() / 2, bitmap.height() / 2);
-    bool changed = false;
-    for (const EyeSide side : {EyeSide::Left, EyeSide::Right}) {
-        EyeFrameComposer &composer = m_composers[side == EyeSide::Left ? 0 : 1];
-        const QPoint eyeCentre = m_eyes.window(side)->geometry().topLeft() + centre;
-        if (composer.compose(bitmap, m_eyes.outline(side), look, eyeCentre, pointer,
-                             eyelidFrame(FBlink, side)))
-            changed = m_eyes.showFrame(side, composer.frame()) || changed;
-    }
-    FBlink.advance();
-    m_pace->settle(changed, FBlink.FBlinking, pointer);
-}
-
-bool TMainForm::isFrameTickIdle() const
-{
-    return m_pace->isIdle();
-}
-
-void TMainForm::wakeFrameTick()
-{
-    m_pace->wake();
-}
-
-void TMainForm::Timer2Timer()
-{
-    Timer2->setInterval(blinkTimerTick(FBlink, [this](int n) { return random(n); }));
-    wakeFrameTick();
-}
-
-int TMainForm::random(int n)
-{
-    return std::uniform_int_distribution<int>(0, n - 1)(m_random);
-}
-
-// ---- Menus and tray icon
-
-void TMainForm::help1Click()
-{
-    if (!m_helpForm)
-        m_helpForm = new THelpForm(this);
-    m_helpForm->showContents(m_helpFile);
-}
-
-void TMainForm::HelpH1Click()
-{
-    help1Click();
-}
-
-void TMainForm::contClick()
-{
-    show();
-    raise();
-    activateWindow();
-    FVis = true;
-}
-
-void TMainForm::N1Click()
-{
-    m_eyes.hide();
-    N1->setEnabled(false);
-    N2->setEnabled(true);
-    FShut = true;
-}
-
-void TMainForm::N2Click()
-{
-    m_eyes.setVisible(EyeSide::Right, true);
-    m_eyes.setVisible(EyeSide::Left, LeftCheck->isChecked());
-    N1->setEnabled(true);
-    N2->setEnabled(false);
-    FShut = false;
-}
-
-void TMainForm::owariClick()
-{
-    close();
-}
-
-void TMainForm::CloseC1Click()
-{
-    close();
-}
-
-void TMainForm::LMDTrayIcon1Click()
-{
-    show();
-    FVis = true;
-}
-
-// ---- Extras
-
-namespace {
-// Shows the one window made at start-up, or brings it to the front when it is
-// already shown; a minimised window comes back as it was.
-void showAndRaise(QWidget *window)
-{
-    if (!window)
-        return;
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-} // namespace
-
-void TMainForm::F1Click()
-{
-    showAndRaise(m_fontViewer);
-}
-
-void TMainForm::C1Click()
-{
-    launch(LaunchTarget::Calculator);
-}
-
-void TMainForm::M1Click()
-{
-    launch(LaunchTarget::TextEditor);
-}
-
-void TMainForm::D1Click()
-{
-    showAndRaise(m_calendar);
-}
-
-void TMainForm::Explore1Click()
-{
-    launch(LaunchTarget::FileManager);
 }

@@ -141,6 +141,9 @@ private:
     void chooseColour(int &field);
     int random(int n);
 
+    // Where the panel first appears, and where a place off every screen puts it back.
+    static constexpr QPoint kDesignedPlace{392, 146};
+
     // Settings record
     bool FMonoEye = PanelSettings{}.monoEye;
     bool FMabataki = PanelSettings{}.mabataki;

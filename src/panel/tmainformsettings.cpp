@@ -1,0 +1,110 @@
+// The control panel's settings: loaded at creation, saved by the close query.
+#include "eyeplacesettings.h"
+#include "settingskeypath.h"
+#include "settingsstore.h"
+#include "tmainform.h"
+#include "tupdown.h"
+#include "windowplace.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSlider>
+
+void TMainForm::FormCreate()
+{
+    const QTime now = QDateTime::currentDateTimeUtc().time();
+    m_random.seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
+
+    const PanelSettings defaults;
+    FSizeOffset = 0;
+    FVis = defaults.vis;
+    FPea = defaults.pea;
+    FMabataki = defaults.mabataki;
+    FBlink = BlinkState();
+    FMonoEye = defaults.monoEye;
+    FShirome = defaults.shirome;
+    FKurome = defaults.kurome;
+    FMabuta = defaults.mabuta;
+    FEyeHeight = defaults.pupixh;
+
+    PanelSettings settings = currentSettings();
+    try {
+        auto store = openSettingsStore(kSettingsKeyPath);
+        loadPanelSettings(*store, settings);
+    } catch (...) {
+        applySettings(settings);
+        throw;
+    }
+    applySettings(settings);
+}
+
+PanelSettings TMainForm::currentSettings() const
+{
+    PanelSettings s;
+    s.vis = FVis;
+    s.shirome = FShirome;
+    s.kurome = FKurome;
+    s.mabuta = FMabuta;
+    s.mabataki = FMabataki;
+    s.pea = FPea;
+    s.monoEye = FMonoEye;
+    s.top = geometry().top();
+    s.kuromeSize = kuromeSize->value();
+    s.hiritu = ScrollBar3->value();
+    s.left = geometry().left();
+    s.width = FEyeWidth;
+    s.pupixh = FEyeHeight;
+    s.lkakudo = Lkakudo->position();
+    s.rkakudo = Rkakudo->position();
+    s.rinkaku = rinkaku->value();
+    s.shut = FShut;
+    return s;
+}
+
+void TMainForm::applySettings(const PanelSettings &s)
+{
+    FVis = s.vis;
+    FShirome = s.shirome;
+    FKurome = s.kurome;
+    FMabuta = s.mabuta;
+    FMabataki = s.mabataki;
+    FPea = s.pea;
+    FMonoEye = s.monoEye;
+    FEyeWidth = s.width;
+    FEyeHeight = s.pupixh;
+    FShut = s.shut;
+    // Positions are clamped into the controls' ranges without running any handler.
+    const QSignalBlocker blockLeft(Edit1), blockRight(Edit2);
+    kuromeSize->setValue(s.kuromeSize);
+    ScrollBar3->setValue(s.hiritu);
+    // The spin boxes keep a signed 16-bit position.
+    Lkakudo->setPosition(static_cast<qint16>(s.lkakudo));
+    Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
+    rinkaku->setValue(s.rinkaku);
+    const QRect place = visibleWindowPlace(QRect(QPoint(s.left, s.top), size()), kDesignedPlace);
+    setGeometry(place);
+}
+
+void TMainForm::saveSettings()
+{
+    auto store = openSettingsStore(kSettingsKeyPath);
+    savePanelSettings(*store, currentSettings());
+    store->close();
+}
+
+void TMainForm::FormCloseQuery()
+{
+    saveSettings();
+    m_eyes.hide();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // The window stays as it is: the program ends once the close query has
+    // passed, and a failing save abandons the close (the error reaches the error box).
+    event->ignore();
+    FormCloseQuery();
+    emit closeAccepted();
+}
