@@ -61,9 +61,7 @@ TForm1::TForm1() : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("フォントビューワ"));
-    QFont font(installedFace(kWindowFace));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(windowFont(kWindowFace, 12));
 
     createTopBar();
     createPanes();

@@ -34,9 +34,7 @@ TListForm::TListForm(TForm1 *viewer) : QWidget(nullptr, Qt::Window), m_viewer(vi
 {
     setObjectName(QStringLiteral("ListForm"));
     setWindowTitle(QStringLiteral("ビューワ"));
-    QFont font(installedFace(kWindowFace));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(windowFont(kWindowFace, 12));
     createControls();
     createMenus();
     auto *layout = new QVBoxLayout(this);

@@ -2,8 +2,9 @@
 
 #include "contextmenurouting.h"
 #include "framerenderer.h"
-#include "launcher.h"
 #include "frametickpace.h"
+#include "japanesefaces.h"
+#include "launcher.h"
 #include "pointersource.h"
 #include "pupixicon.h"
 #include "raster.h"
@@ -77,13 +78,7 @@ TMainForm::TMainForm()
 {
     setWindowTitle(QStringLiteral("Pupix コントロールパネル"));
     setWindowIcon(pupixIcon());
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
-                                QStringLiteral("TakaoPGothic")});
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(windowFont(kWindowFace, 12));
 
     createControls();
     createMenus();

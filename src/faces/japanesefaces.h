@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+class QFont;
 
 // The Windows Japanese face names the windows ask for by name.
 inline const QString kWindowFace = QStringLiteral("ＭＳ Ｐゴシック");
 inline const QString kHeadingFace = QStringLiteral("MS ゴシック");
 
-// Maps those names to an installed Japanese Gothic; fontconfig alone would give
-// a Latin face without Japanese glyphs.
-void installJapaneseFaceSubstitutions();
+// The installed Japanese Gothics that may stand for one of those names, best
+// first; fontconfig alone would give a Latin face without Japanese glyphs.
+QStringList japaneseSubstitutes(const QString &name);
 
 // The installed face that stands for one of those names: the first of its
 // substitutes that is installed, else the name itself. Asking Qt for the
@@ -16,7 +19,13 @@ void installJapaneseFaceSubstitutions();
 // which takes tens of seconds with ten thousand faces.
 QString installedFace(const QString &name);
 
-class QFont;
+// A font in the installed face for `name` at `pixelSize`, for a window or a control.
+QFont windowFont(const QString &name, int pixelSize);
+
+// The application font in the installed face that fontconfig chooses for its
+// family. Qt looks an alias such as "Sans Serif" up by a fallback search over
+// every installed family, seconds with ten thousand faces.
+QFont installedApplicationFont();
 
 // `font` in `face` alone, without glyphs borrowed from other faces: what the
 // face itself holds. Borrowing would ask the platform for a fallback list that
