@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "fallbackhighlighter.h"
 #include "fontlist.h"
 #include "japanesefaces.h"
 #include "lineprinter.h"
@@ -147,6 +148,7 @@ void TForm1::createPanes()
     preview.setPixelSize(29);
     Memo1->setFont(preview);
     Memo1->setPlainText(kSampleText);
+    m_fallback = new FallbackHighlighter(Memo1->document(), installedFace(kWindowFace));
     auto *memoLayout = new QVBoxLayout(Panel3);
     memoLayout->setContentsMargins(0, 0, 0, 0);
     memoLayout->addWidget(Memo1);
@@ -192,6 +194,7 @@ void TForm1::LoadFontList(const QStringList &names)
         useFaceAlone(preview, ListBox1->item(0)->text());
     preview.setPointSize(UpDown1->position());
     Memo1->setFont(preview);
+    m_fallback->setFace(preview);
 }
 
 QStringList TForm1::fontEntries() const
@@ -267,6 +270,7 @@ void TForm1::ListBox1Click()
     QFont preview = Memo1->font();
     useFaceAlone(preview, item->text());
     Memo1->setFont(preview);
+    m_fallback->setFace(preview);
 }
 
 void TForm1::Edit1Change()

@@ -1,6 +1,7 @@
 #include "tlistform.h"
 
 #include "commatext.h"
+#include "coverageruns.h"
 #include "documentprint.h"
 #include "japanesefaces.h"
 #include "printerror.h"
@@ -151,6 +152,10 @@ void TListForm::BuildSheet()
     sample.setFontPointSize(m_viewer->sizePosition());
     sample.setForeground(QColor(0, 0, 0));
     sample.setFontStyleStrategy(QFont::NoFontMerging); // the face alone, as in the preview
+    // What a face lacks is shown in the window face, as the preview shows it.
+    QTextCharFormat fallback = sample;
+    const QString fallbackFace = installedFace(kWindowFace);
+    fallback.setFontFamilies(QStringList{fallbackFace});
     const QString sampleLine = commaText(m_viewer->memoDisplayLines()) + kSampleEnd;
 
     for (qsizetype i = 0; i < n; ++i) {
@@ -158,7 +163,15 @@ void TListForm::BuildSheet()
         cursor.insertText(faces[i], heading);
         cursor.insertBlock(QTextBlockFormat(), heading);
         sample.setFontFamilies(QStringList{faces[i]});
-        cursor.insertText(sampleLine, sample);
+        QFont face;
+        useFaceAlone(face, faces[i]);
+        const QFontMetrics metrics(face);
+        const auto holds = [&metrics](char32_t character) { return metrics.inFontUcs4(character); };
+        const bool ownFace = faces[i] == fallbackFace;
+        for (const CoverageRun &run : coverageRuns(sampleLine, holds)) {
+            cursor.insertText(sampleLine.mid(run.start, run.length),
+                              run.missing && !ownFace ? fallback : sample);
+        }
         cursor.insertBlock(QTextBlockFormat(), sample);
     }
     cursor.endEditBlock();
