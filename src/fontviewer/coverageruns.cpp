@@ -47,3 +47,16 @@ QList<CoverageRun> coverageRuns(QStringView text, const std::function<bool(char3
     }
     return runs;
 }
+
+bool isJapaneseText(char32_t character)
+{
+    switch (QChar::script(character)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+        return true;
+    default:
+        return (character >= 0x3000 && character <= 0x30ff) ||
+               (character >= 0xff00 && character <= 0xffef);
+    }
+}

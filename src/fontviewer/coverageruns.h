@@ -18,3 +18,7 @@ struct CoverageRun
 // `holds` once per character. A surrogate pair is one character; spaces, line
 // breaks and combining marks go with the stretch before them (held at the start).
 QList<CoverageRun> coverageRuns(QStringView text, const std::function<bool(char32_t)> &holds);
+
+// Whether `character` is written with Japanese faces: kana, kanji, and the
+// ideographic punctuation, spaces and full-width forms.
+bool isJapaneseText(char32_t character);

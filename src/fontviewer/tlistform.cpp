@@ -11,6 +11,7 @@
 #include "viewerglyphs.h"
 
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -163,15 +164,17 @@ void TListForm::BuildSheet()
         cursor.insertText(faces[i], heading);
         cursor.insertBlock(QTextBlockFormat(), heading);
         sample.setFontFamilies(QStringList{faces[i]});
-        QFont face;
-        useFaceAlone(face, faces[i]);
-        const QFontMetrics metrics(face);
-        const auto holds = [&metrics](char32_t character) { return metrics.inFontUcs4(character); };
-        const bool ownFace = faces[i] == fallbackFace;
-        for (const CoverageRun &run : coverageRuns(sampleLine, holds)) {
+        // Asked from the face list, not from the face itself: loading thousands
+        // of faces makes fontconfig match each against all installed ones.
+        const bool japanese =
+            faces[i] == fallbackFace ||
+            QFontDatabase::writingSystems(faces[i]).contains(QFontDatabase::Japanese);
+        const auto holds = [japanese](char32_t character) {
+            return japanese || !isJapaneseText(character);
+        };
+        for (const CoverageRun &run : coverageRuns(sampleLine, holds))
             cursor.insertText(sampleLine.mid(run.start, run.length),
-                              run.missing && !ownFace ? fallback : sample);
-        }
+                              run.missing ? fallback : sample);
         cursor.insertBlock(QTextBlockFormat(), sample);
     }
     cursor.endEditBlock();

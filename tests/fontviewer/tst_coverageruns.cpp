@@ -11,6 +11,8 @@ class TestCoverageRuns : public QObject
 private slots:
     void splits_data();
     void splits();
+    void japaneseText_data();
+    void japaneseText();
 };
 
 void TestCoverageRuns::splits_data()
@@ -39,6 +41,31 @@ void TestCoverageRuns::splits()
     QFETCH(Runs, expected);
     const auto asciiOnly = [](char32_t character) { return character >= 0x20 && character < 0x7f; };
     QCOMPARE(coverageRuns(text, asciiOnly), expected);
+}
+
+void TestCoverageRuns::japaneseText_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("japanese");
+
+    QTest::newRow("Latin letter") << u"A"_qs << false;
+    QTest::newRow("digit") << u"1"_qs << false;
+    QTest::newRow("comma") << u","_qs << false;
+    QTest::newRow("kanji") << u"語"_qs << true;
+    QTest::newRow("hiragana") << u"あ"_qs << true;
+    QTest::newRow("katakana") << u"カ"_qs << true;
+    QTest::newRow("prolonged sound mark") << u"ー"_qs << true;
+    QTest::newRow("ideographic space") << u"\u3000"_qs << true;
+    QTest::newRow("ideographic full stop") << u"。"_qs << true;
+    QTest::newRow("full-width letter") << u"Ａ"_qs << true;
+    QTest::newRow("kanji beyond the basic plane") << u"\U00020B9F"_qs << true;
+}
+
+void TestCoverageRuns::japaneseText()
+{
+    QFETCH(QString, character);
+    QFETCH(bool, japanese);
+    QCOMPARE(isJapaneseText(character.toUcs4().front()), japanese);
 }
 
 QTEST_APPLESS_MAIN(TestCoverageRuns)
