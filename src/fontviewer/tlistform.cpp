@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -139,9 +140,14 @@ void TListForm::BuildSheet()
     const qsizetype n = faces.size();
     progress->ProgressBar1->setMaximum(int(n - 1));
 
-    QTextDocument *document = RichEdit1->document();
+    // Built apart from the view and then handed to it whole: the view lays a new
+    // document out in steps from the event loop, where a change to its shown
+    // one is laid out at once, every face loaded before the sheet can show.
+    const QPointer<QTextDocument> shown = RichEdit1->document();
+    auto *document = new QTextDocument(RichEdit1);
+    document->setDefaultFont(shown->defaultFont());
+    document->setDefaultTextOption(shown->defaultTextOption());
     document->setUndoRedoEnabled(false);
-    RichEdit1->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
 
@@ -179,6 +185,9 @@ void TListForm::BuildSheet()
     }
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
+    RichEdit1->setDocument(document); // releases the view's first document itself
+    if (shown && shown->parent() == RichEdit1)
+        delete shown;
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 
