@@ -31,6 +31,7 @@ TListForm *ListForm = nullptr;
 
 namespace {
 const QString kSampleEnd = QStringLiteral("\u3000\u3000\u3000");
+constexpr int kFaceNumber = QTextFormat::UserProperty + 1;
 } // namespace
 
 TListForm::TListForm(TForm1 *viewer) : QWidget(nullptr, Qt::Window), m_viewer(viewer)
@@ -170,6 +171,10 @@ void TListForm::BuildSheet()
         cursor.insertText(faces[i], heading);
         cursor.insertBlock(QTextBlockFormat(), heading);
         sample.setFontFamilies(QStringList{faces[i]});
+        // The document finds a format by a hash that sees neither a list's nor a
+        // name's content; a number of its own keeps each face's format from
+        // being compared with every face's format so far.
+        sample.setProperty(kFaceNumber, int(i));
         // Asked from the face list, not from the face itself: loading thousands
         // of faces makes fontconfig match each against all installed ones.
         const bool japanese =
