@@ -64,8 +64,22 @@ QFont windowFont(const QString &name, int pixelSize)
 
 void useFaceAlone(QFont &font, const QString &face)
 {
-    font.setFamilies({face});
+    font.setFamilies({faceBehindAlias(face)});
     font.setStyleStrategy(QFont::NoFontMerging);
+}
+
+QString faceBehindAlias(const QString &name)
+{
+#ifdef PUPIX2_HAVE_FONTCONFIG
+    static const QStringList aliases{QStringLiteral("Sans Serif"), QStringLiteral("Serif"),
+                                     QStringLiteral("Monospace")};
+    if (aliases.contains(name)) {
+        const QString face = fontconfigFamily(name, nullptr);
+        if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+            return face;
+    }
+#endif
+    return name;
 }
 
 QFont installedApplicationFont()

@@ -22,12 +22,16 @@ QString installedFace(const QString &name);
 // A font in the installed face for `name` at `pixelSize`, for a window or a control.
 QFont windowFont(const QString &name, int pixelSize);
 
-// The application font in the installed face that fontconfig chooses for its
-// family. Qt looks an alias such as "Sans Serif" up by a fallback search over
-// every installed family, seconds with ten thousand faces.
+// The installed face that fontconfig chooses for one of the aliases that Qt
+// lists among the faces ("Sans Serif", "Serif", "Monospace"), else `name`.
+// Qt looks an alias up by a fallback search over every installed family,
+// seconds with ten thousand faces.
+QString faceBehindAlias(const QString &name);
+
+// The application font in the face behind its family's alias.
 QFont installedApplicationFont();
 
-// `font` in `face` alone, without glyphs borrowed from other faces: what the
-// face itself holds. Borrowing would ask the platform for a fallback list that
-// Qt filters against every installed family, seconds per face with thousands.
+// `font` in `face` (the face behind it, for an alias) alone, without glyphs borrowed from other
+// faces: what the face itself holds. Borrowing would ask the platform for a fallback list that Qt
+// filters against every installed family, seconds per face with thousands.
 void useFaceAlone(QFont &font, const QString &face);

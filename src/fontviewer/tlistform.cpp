@@ -170,7 +170,7 @@ void TListForm::BuildSheet()
         progress->ProgressBar1->setValue(int(i));
         cursor.insertText(faces[i], heading);
         cursor.insertBlock(QTextBlockFormat(), heading);
-        sample.setFontFamilies(QStringList{faces[i]});
+        sample.setFontFamilies(QStringList{faceBehindAlias(faces[i])});
         // The document finds a format by a hash that sees neither a list's nor a
         // name's content; a number of its own keeps each face's format from
         // being compared with every face's format so far.

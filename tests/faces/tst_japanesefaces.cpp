@@ -12,6 +12,8 @@ private slots:
     void standsFor_data();
     void standsFor();
     void applicationFontIsInstalled();
+    void aliasGivesInstalledFace_data();
+    void aliasGivesInstalledFace();
 };
 
 void TestJapaneseFaces::standsFor_data()
@@ -45,6 +47,34 @@ void TestJapaneseFaces::applicationFontIsInstalled()
     QVERIFY2(QFontDatabase::families().contains(font.family()), qPrintable(font.family()));
     QCOMPARE(font.pointSizeF(), original.pointSizeF());
     QCOMPARE(font.weight(), original.weight());
+}
+
+void TestJapaneseFaces::aliasGivesInstalledFace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("alias");
+
+    QTest::newRow("monospace alias") << u"Monospace"_qs << true;
+    QTest::newRow("serif alias") << u"Serif"_qs << true;
+    QTest::newRow("sans serif alias") << u"Sans Serif"_qs << true;
+    QTest::newRow("installed face") << u"IPAGothic"_qs << false;
+    QTest::newRow("unknown name") << u"No Such Face"_qs << false;
+}
+
+void TestJapaneseFaces::aliasGivesInstalledFace()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, alias);
+    const QString face = faceBehindAlias(name);
+    if (!alias) {
+        QCOMPARE(face, name);
+        return;
+    }
+    QVERIFY2(face != name && QFontDatabase::families().contains(face), qPrintable(face));
+    QFont font;
+    useFaceAlone(font, name);
+    QCOMPARE(font.families(), QStringList{face});
+    QCOMPARE(font.styleStrategy(), QFont::NoFontMerging);
 }
 
 QTEST_MAIN(TestJapaneseFaces)
