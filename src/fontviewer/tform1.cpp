@@ -194,7 +194,9 @@ void TForm1::LoadFontList(const QStringList &names)
         useFaceAlone(preview, ListBox1->item(0)->text());
     preview.setPointSize(UpDown1->position());
     Memo1->setFont(preview);
-    m_fallback->setFace(preview);
+    // Asking the face for its glyphs loads it; a hidden viewer waits until shown.
+    if (isVisible())
+        m_fallback->setFace(preview);
 }
 
 QStringList TForm1::fontEntries() const
@@ -250,8 +252,10 @@ QStringList TForm1::memoDisplayLines() const
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        m_fallback->setFace(Memo1->font());
         FormShow();
+    }
 }
 
 void TForm1::FormShow()
