@@ -7,6 +7,7 @@
 // Prints figures; it never fails on slowness. Runs offscreen unless told otherwise.
 
 #include "fontlist.h"
+#include "japanesefaces.h"
 #include "tform1.h"
 #include "tlistform.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietPlatform);
     QApplication application(argc, argv);
+    // As at start-up: the default font in the face it stands for.
+    QApplication::setFont(installedApplicationFont());
 
     QElapsedTimer clock;
     clock.start();

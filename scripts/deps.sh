@@ -6,7 +6,8 @@
 set -euo pipefail
 
 build_packages=(g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-                libxcb1-dev libx11-dev libxi-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
+                libxcb1-dev libx11-dev libxi-dev libfontconfig-dev qt6-qpa-plugins qt6-translations-l10n
+                fonts-ipafont-gothic)
 # What runs the program without a display of its own.
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
@@ -23,7 +24,8 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)
-bench_packages=(x11-apps xtrace)
+# measure_fonts.py makes its faces with fontTools and indexes them with fc-cache.
+bench_packages=(x11-apps xtrace python3-fonttools fontconfig)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")

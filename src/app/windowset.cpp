@@ -1,5 +1,6 @@
 #include "windowset.h"
 
+#include "japanesefaces.h"
 #include "taboutbox.h"
 #include "tcalendarform.h"
 #include "tform1.h"
@@ -8,6 +9,8 @@
 #include "tmainform.h"
 #include "tprogform.h"
 #include "trighteye.h"
+
+#include <QApplication>
 
 #ifdef Q_OS_WIN
 #include "cursorpointersource.h"
@@ -46,6 +49,9 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
             reportError(error);
         }
     };
+
+    // Every window's text then finds its faces without a search over all installed ones.
+    QApplication::setFont(installedApplicationFont());
 
     MainForm = new TMainForm;
     load([] { MainForm->FormCreate(); });

@@ -1,5 +1,6 @@
 #include "tcalendarform.h"
 
+#include "japanesefaces.h"
 #include "settingskeypath.h"
 #include "settingsstore.h"
 #include "tdrumclock.h"
@@ -28,9 +29,7 @@ TCalendarForm::TCalendarForm()
 {
     setObjectName(QStringLiteral("CalendarForm"));
     setWindowTitle(QStringLiteral("カレンダー"));
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(windowFont(kWindowFace, 12));
 
     createControls();
 

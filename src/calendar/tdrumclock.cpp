@@ -1,6 +1,7 @@
 #include "tdrumclock.h"
 
 #include "clocktime.h"
+#include "japanesefaces.h"
 
 #include <QEvent>
 #include <QLinearGradient>
@@ -29,9 +30,7 @@ TDrumClock::TDrumClock(QWidget *parent)
     m_hourTimer->setTimerType(Qt::PreciseTimer);
     connect(m_hourTimer, &QTimer::timeout, this, &TDrumClock::readTime);
 
-    QFont face(QStringLiteral("ＭＳ Ｐゴシック"));
-    face.setPixelSize(20);
-    setFont(face);
+    setFont(windowFont(kWindowFace, 20));
 
     m_shown = m_source();
     scheduleTimers();

@@ -19,12 +19,12 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
 
     QPainter painter;
     if (!painter.begin(&device))
-        throw PrintError("印刷を開始できません。プリンタまたは出力先を確認してください。");
+        throw PrintError(kCannotStartPrinting);
     const int pages = copy->pageCount();
     for (int i = 0; i < pages; ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();
-            throw PrintError("新しいページを始められません。");
+            throw PrintError(kCannotStartPage);
         }
         painter.save();
         const QRectF area(0, i * page.height(), page.width(), page.height());
@@ -34,5 +34,5 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
         painter.restore();
     }
     if (!painter.end())
-        throw PrintError("印刷を終了できません。プリンタまたは出力先を確認してください。");
+        throw PrintError(kCannotEndPrinting);
 }

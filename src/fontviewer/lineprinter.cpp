@@ -20,7 +20,7 @@ LinePrinter::~LinePrinter()
 void LinePrinter::open()
 {
     if (!m_painter.begin(m_device))
-        throw PrintError("印刷を開始できません。プリンタまたは出力先を確認してください。");
+        throw PrintError(kCannotStartPrinting);
     m_y = 0;
     m_pages = 1;
     m_pending.clear();
@@ -49,7 +49,7 @@ void LinePrinter::close()
     if (!m_pending.isEmpty())
         endLine();
     if (!m_painter.end())
-        throw PrintError("印刷を終了できません。プリンタまたは出力先を確認してください。");
+        throw PrintError(kCannotEndPrinting);
 }
 
 void LinePrinter::printLine(const QString &line)
@@ -78,7 +78,7 @@ void LinePrinter::printLine(const QString &line)
 void LinePrinter::newPage()
 {
     if (!m_device->newPage())
-        throw PrintError("新しいページを始められません。");
+        throw PrintError(kCannotStartPage);
     m_y = 0;
     ++m_pages;
 }

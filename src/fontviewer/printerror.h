@@ -9,6 +9,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a print job that fails at each of its steps reports.
+inline constexpr char kCannotStartPrinting[] =
+    "印刷を開始できません。プリンタまたは出力先を確認してください。";
+inline constexpr char kCannotStartPage[] = "新しいページを始められません。";
+inline constexpr char kCannotEndPrinting[] =
+    "印刷を終了できません。プリンタまたは出力先を確認してください。";
+
 class QWidget;
 class QString;
 

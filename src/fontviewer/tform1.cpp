@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "fallbackhighlighter.h"
 #include "fontlist.h"
 #include "japanesefaces.h"
 #include "lineprinter.h"
@@ -61,9 +62,7 @@ TForm1::TForm1() : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("フォントビューワ"));
-    QFont font(installedFace(kWindowFace));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(windowFont(kWindowFace, 12));
 
     createTopBar();
     createPanes();
@@ -149,6 +148,7 @@ void TForm1::createPanes()
     preview.setPixelSize(29);
     Memo1->setFont(preview);
     Memo1->setPlainText(kSampleText);
+    m_fallback = new FallbackHighlighter(Memo1->document(), installedFace(kWindowFace));
     auto *memoLayout = new QVBoxLayout(Panel3);
     memoLayout->setContentsMargins(0, 0, 0, 0);
     memoLayout->addWidget(Memo1);
@@ -194,6 +194,9 @@ void TForm1::LoadFontList(const QStringList &names)
         useFaceAlone(preview, ListBox1->item(0)->text());
     preview.setPointSize(UpDown1->position());
     Memo1->setFont(preview);
+    // Asking the face for its glyphs loads it; a hidden viewer waits until shown.
+    if (isVisible())
+        m_fallback->setFace(preview);
 }
 
 QStringList TForm1::fontEntries() const
@@ -249,8 +252,10 @@ QStringList TForm1::memoDisplayLines() const
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        m_fallback->setFace(Memo1->font());
         FormShow();
+    }
 }
 
 void TForm1::FormShow()
@@ -269,6 +274,7 @@ void TForm1::ListBox1Click()
     QFont preview = Memo1->font();
     useFaceAlone(preview, item->text());
     Memo1->setFont(preview);
+    m_fallback->setFace(preview);
 }
 
 void TForm1::Edit1Change()

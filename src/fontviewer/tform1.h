@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class FallbackHighlighter;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -81,6 +82,7 @@ private:
     QListWidget *ListBox1 = nullptr;
     QFrame *Panel3 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
+    FallbackHighlighter *m_fallback = nullptr;
     QMenuBar *MainMenu1 = nullptr;
     QAction *Menu1 = nullptr;
     QMenu *Print1 = nullptr;

@@ -1,6 +1,7 @@
 #include "tlistform.h"
 
 #include "commatext.h"
+#include "coverageruns.h"
 #include "documentprint.h"
 #include "japanesefaces.h"
 #include "printerror.h"
@@ -10,9 +11,11 @@
 #include "viewerglyphs.h"
 
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -28,15 +31,14 @@ TListForm *ListForm = nullptr;
 
 namespace {
 const QString kSampleEnd = QStringLiteral("\u3000\u3000\u3000");
+constexpr int kFaceNumber = QTextFormat::UserProperty + 1;
 } // namespace
 
 TListForm::TListForm(TForm1 *viewer) : QWidget(nullptr, Qt::Window), m_viewer(viewer)
 {
     setObjectName(QStringLiteral("ListForm"));
     setWindowTitle(QStringLiteral("ビューワ"));
-    QFont font(installedFace(kWindowFace));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(windowFont(kWindowFace, 12));
     createControls();
     createMenus();
     auto *layout = new QVBoxLayout(this);
@@ -139,9 +141,14 @@ void TListForm::BuildSheet()
     const qsizetype n = faces.size();
     progress->ProgressBar1->setMaximum(int(n - 1));
 
-    QTextDocument *document = RichEdit1->document();
+    // Built apart from the view and then handed to it whole: the view lays a new
+    // document out in steps from the event loop, where a change to its shown
+    // one is laid out at once, every face loaded before the sheet can show.
+    const QPointer<QTextDocument> shown = RichEdit1->document();
+    auto *document = new QTextDocument(RichEdit1);
+    document->setDefaultFont(shown->defaultFont());
+    document->setDefaultTextOption(shown->defaultTextOption());
     document->setUndoRedoEnabled(false);
-    RichEdit1->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
 
@@ -153,18 +160,39 @@ void TListForm::BuildSheet()
     sample.setFontPointSize(m_viewer->sizePosition());
     sample.setForeground(QColor(0, 0, 0));
     sample.setFontStyleStrategy(QFont::NoFontMerging); // the face alone, as in the preview
+    // What a face lacks is shown in the window face, as the preview shows it.
+    QTextCharFormat fallback = sample;
+    const QString fallbackFace = installedFace(kWindowFace);
+    fallback.setFontFamilies(QStringList{fallbackFace});
     const QString sampleLine = commaText(m_viewer->memoDisplayLines()) + kSampleEnd;
 
     for (qsizetype i = 0; i < n; ++i) {
         progress->ProgressBar1->setValue(int(i));
         cursor.insertText(faces[i], heading);
         cursor.insertBlock(QTextBlockFormat(), heading);
-        sample.setFontFamilies(QStringList{faces[i]});
-        cursor.insertText(sampleLine, sample);
+        sample.setFontFamilies(QStringList{faceBehindAlias(faces[i])});
+        // The document finds a format by a hash that sees neither a list's nor a
+        // name's content; a number of its own keeps each face's format from
+        // being compared with every face's format so far.
+        sample.setProperty(kFaceNumber, int(i));
+        // Asked from the face list, not from the face itself: loading thousands
+        // of faces makes fontconfig match each against all installed ones.
+        const bool japanese =
+            faces[i] == fallbackFace ||
+            QFontDatabase::writingSystems(faces[i]).contains(QFontDatabase::Japanese);
+        const auto holds = [japanese](char32_t character) {
+            return japanese || !isJapaneseText(character);
+        };
+        for (const CoverageRun &run : coverageRuns(sampleLine, holds))
+            cursor.insertText(sampleLine.mid(run.start, run.length),
+                              run.missing ? fallback : sample);
         cursor.insertBlock(QTextBlockFormat(), sample);
     }
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
+    RichEdit1->setDocument(document); // releases the view's first document itself
+    if (shown && shown->parent() == RichEdit1)
+        delete shown;
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 

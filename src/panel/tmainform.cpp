@@ -1,6 +1,7 @@
 #include "tmainform.h"
 
 #include "contextmenurouting.h"
+#include "japanesefaces.h"
 #include "namedobject.h"
 #include "pupixicon.h"
 #include "raster.h"
@@ -57,13 +58,7 @@ TMainForm::TMainForm()
 {
     setWindowTitle(QStringLiteral("Pupix コントロールパネル"));
     setWindowIcon(pupixIcon());
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
-                                QStringLiteral("TakaoPGothic")});
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(windowFont(kWindowFace, 12));
 
     createControls();
     createMenus();

@@ -35,6 +35,8 @@ private slots:
     void sheetContent_data();
     void sheetContent();
     void wrappedSampleGivesItemPerDisplayLine();
+    void missingGlyphsInWindowFace_data();
+    void missingGlyphsInWindowFace();
     void progressWindowPerBuild();
     void invalidSizeTextShownAsTyped();
     void showsModallyAndCloses();
@@ -127,6 +129,42 @@ void TestAllFonts::wrappedSampleGivesItemPerDisplayLine()
     QVERIFY(display.size() > 2);
     m_sheet->FormShow();
     QCOMPARE(sheet()->document()->findBlockByNumber(1).text(), display.join(u',') + kEnd);
+}
+
+void TestAllFonts::missingGlyphsInWindowFace_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QStringList>("faces");
+
+    QTest::newRow("Latin-only face borrows the Japanese items")
+        << u"DejaVu Serif"_qs
+        << QStringList{u"ABCDEFG,abcdefg,1234567890,"_qs, u"日本語"_qs, u","_qs,
+                       u"あいうえおかきくけこ"_qs + kEnd}
+        << QStringList{u"DejaVu Serif"_qs, u"IPAPGothic"_qs, u"DejaVu Serif"_qs, u"IPAPGothic"_qs};
+    QTest::newRow("Japanese face shows the whole line")
+        << u"IPAGothic"_qs
+        << QStringList{u"ABCDEFG,abcdefg,1234567890,日本語,あいうえおかきくけこ"_qs + kEnd}
+        << QStringList{u"IPAGothic"_qs};
+}
+
+void TestAllFonts::missingGlyphsInWindowFace()
+{
+    QFETCH(QString, face);
+    QFETCH(QStringList, pieces);
+    QFETCH(QStringList, faces);
+    m_sheet->FormShow();
+    const QTextBlock line =
+        sheet()->document()->findBlockByNumber(2 * int(m_viewer->fontEntries().indexOf(face)) + 1);
+    QStringList shownPieces;
+    QStringList shownFaces;
+    for (auto it = line.begin(); !it.atEnd(); ++it) {
+        shownPieces.append(it.fragment().text());
+        shownFaces.append(it.fragment().charFormat().fontFamilies().toStringList().value(0));
+        QCOMPARE(it.fragment().charFormat().fontPointSize(), 15.0);
+    }
+    QCOMPARE(shownPieces, pieces);
+    QCOMPARE(shownFaces, faces);
 }
 
 void TestAllFonts::progressWindowPerBuild()

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 const QStringList kFaces{u"DejaVu Serif"_qs, u"@IPAGothic"_qs, u"dejavu sans"_qs, u"IPAGothic"_qs};
@@ -32,6 +34,8 @@ private slots:
     void versionBoxesLiveOnTheirOwn();
     void displayLinesFollowWrapping_data();
     void displayLinesFollowWrapping();
+    void previewShowsMissingGlyphsInWindowFace_data();
+    void previewShowsMissingGlyphsInWindowFace();
 
 private:
     QFont previewFont() const { return memo()->font(); }
@@ -227,6 +231,49 @@ void TestViewer::displayLinesFollowWrapping()
         return;
     }
     QCOMPARE(lines, expected);
+}
+
+void TestViewer::previewShowsMissingGlyphsInWindowFace_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("latinFace");
+    QTest::addColumn<QString>("japaneseFace");
+
+    // Entries: dejavu sans, DejaVu Serif, IPAGothic.
+    QTest::newRow("Latin-only face borrows from the window face")
+        << 1 << u"DejaVu Serif"_qs << u"IPAPGothic"_qs;
+    QTest::newRow("Japanese face shows everything itself")
+        << 2 << u"IPAGothic"_qs << u"IPAGothic"_qs;
+}
+
+void TestViewer::previewShowsMissingGlyphsInWindowFace()
+{
+    QFETCH(int, row);
+    QFETCH(QString, latinFace);
+    QFETCH(QString, japaneseFace);
+    list()->setCurrentRow(row);
+    const QTextDocument *document = memo()->document();
+    // The face a character is shown in: a format over it, else the preview's face.
+    const auto faceOf = [&](int blockNumber, int position) {
+        const QTextBlock block = document->findBlockByNumber(blockNumber);
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            if (range.start <= position && position < range.start + range.length &&
+                range.format.hasProperty(QTextFormat::FontFamilies))
+                return range.format.fontFamilies().toStringList().value(0);
+        }
+        return previewFont().families().value(0);
+    };
+    QCOMPARE(document->findBlockByNumber(3).text(), u"日本語"_qs);
+    QCOMPARE(faceOf(0, 0), latinFace);
+    QCOMPARE(faceOf(2, 9), latinFace);
+    QCOMPARE(faceOf(3, 0), japaneseFace);
+    QCOMPARE(faceOf(4, 9), japaneseFace);
+    QCOMPARE(previewFont().styleStrategy(), QFont::NoFontMerging);
+
+    // Typed text is shown the same way.
+    memo()->setPlainText(u"abc日本"_qs);
+    QCOMPARE(faceOf(0, 1), latinFace);
+    QCOMPARE(faceOf(0, 3), japaneseFace);
 }
 
 QTEST_MAIN(TestViewer)

@@ -1,0 +1,95 @@
+#include "japanesefaces.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#ifdef PUPIX2_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace {
+#ifdef PUPIX2_HAVE_FONTCONFIG
+// The family of the face fontconfig matches to `family`, for text in `language` if given.
+QString fontconfigFamily(const QString &family, const char *language)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    if (language)
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>(language));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    QString name;
+    FcChar8 *value = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch)
+        name = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return name;
+}
+#endif
+} // namespace
+
+QStringList japaneseSubstitutes(const QString &name)
+{
+    if (name == kWindowFace)
+        return {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
+                QStringLiteral("TakaoPGothic")};
+    if (name == kHeadingFace)
+        return {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+                QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")};
+    return {};
+}
+
+QString installedFace(const QString &name)
+{
+    for (const QString &substitute : japaneseSubstitutes(name)) {
+        if (QFontDatabase::hasFamily(substitute))
+            return substitute;
+    }
+    return name;
+}
+
+QFont windowFont(const QString &name, int pixelSize)
+{
+    QFont font(installedFace(name));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void useFaceAlone(QFont &font, const QString &face)
+{
+    font.setFamilies({faceBehindAlias(face)});
+    font.setStyleStrategy(QFont::NoFontMerging);
+}
+
+QString faceBehindAlias(const QString &name)
+{
+#ifdef PUPIX2_HAVE_FONTCONFIG
+    static const QStringList aliases{QStringLiteral("Sans Serif"), QStringLiteral("Serif"),
+                                     QStringLiteral("Monospace")};
+    if (aliases.contains(name)) {
+        const QString face = fontconfigFamily(name, nullptr);
+        if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+            return face;
+    }
+#endif
+    return name;
+}
+
+QFont installedApplicationFont()
+{
+    QFont font = QGuiApplication::font();
+#ifdef PUPIX2_HAVE_FONTCONFIG
+    // One face only: with a second one Qt 6.4 asks for the fallback list at once.
+    const QString face = fontconfigFamily(font.family(), nullptr);
+    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+        font.setFamilies({face});
+#endif
+    return font;
+}
