@@ -207,6 +207,7 @@ void TestPanelControls::linkedSizes()
     // A clamped difference is not restored when the width comes back.
     part<QScrollBar>("ScrollBar1")->setValue(laterWidth);
     QCOMPARE(part<QScrollBar>("ScrollBar2")->value(), laterHeight);
+    QCOMPARE(laterHeight - laterWidth, offset);
     QCOMPARE(MainForm->currentSettings().pupixh, laterHeight);
     QCOMPARE(LeftEye->size(), eyeWindowSize(laterWidth, laterHeight));
     QCOMPARE(RightEye->size(), eyeWindowSize(laterWidth, laterHeight));
