@@ -6,6 +6,7 @@
 #include "windowplace.h"
 #include "x11windowhints.h"
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -68,8 +69,30 @@ bool TEyeWindow::showFrame(const QImage &frame)
 {
     if (frame == m_frame)
         return false;
+    // A frame of another size leaves other pixels uncovered: the whole window repaints.
+    const bool sameSize = frame.size() == m_frame.size();
     m_frame = frame;
-    update();
+    if (!sameSize || !putFrameOnScreen())
+        update();
+    return true;
+}
+
+// The frame goes into the backing store, which exposures show again, and to the
+// screen as one image request, skipping the repaint and flush of a whole window.
+bool TEyeWindow::putFrameOnScreen()
+{
+    QBackingStore *store = backingStore();
+    if (!store || !m_output.canPut(m_frame))
+        return false;
+    const QRect area = rect().intersected(m_frame.rect());
+    store->beginPaint(area);
+    {
+        QPainter painter(store->paintDevice());
+        painter.setClipRect(area);
+        painter.drawImage(0, 0, m_frame);
+    }
+    store->endPaint();
+    m_output.put(m_frame);
     return true;
 }
 

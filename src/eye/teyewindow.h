@@ -3,6 +3,7 @@
 #include "eyedrag.h"
 #include "eyeplacesettings.h"
 #include "outline.h"
+#include "x11frameoutput.h"
 
 #include <QImage>
 #include <QPoint>
@@ -58,10 +59,12 @@ private:
     void WMLButtonDown(const QPoint &globalPos);
     void FormDblClick();
     void FormHide();
+    bool putFrameOnScreen();
 
     const Traits m_traits;
     EyeOutline m_outline;
     QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;
     EyeDrag m_drag;
+    X11FrameOutput m_output{this};
 };

@@ -36,7 +36,25 @@ X11PointerSource::~X11PointerSource()
 
 QPoint X11PointerSource::position()
 {
-    return QCursor::pos();
+    // On the private connection the reply is read by this thread alone; through
+    // the toolkit's connection its reader thread would be woken to hand it over.
+    // Where the toolkit scales its coordinates, it converts them.
+    if (!m_display || qGuiApp->devicePixelRatio() != 1.0)
+        return QCursor::pos();
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY,
+                       &windowX, &windowY, &buttons))
+        return QCursor::pos();
+    // Motion read with the reply waits in the queue, where the socket's notifier cannot see it.
+    if (m_watching && XQLength(m_display) > 0)
+        QMetaObject::invokeMethod(this, &X11PointerSource::readEvents, Qt::QueuedConnection);
+    return {rootX, rootY};
 }
 
 void X11PointerSource::setMotionWatch(bool on)
