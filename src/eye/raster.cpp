@@ -84,19 +84,26 @@ void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QCol
     const QRgb brushRgb = brush.rgb();
     const int rowFrom = std::max(box.y1, 0);
     const int rowTo = std::min(box.y2, image.height());
+    if (rowFrom >= rowTo)
+        return;
+    // Each row's span is worked out once and serves as the next row's neighbour.
+    uchar *bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    RowSpan above = ellipse.row(rowFrom - 1);
+    RowSpan here = ellipse.row(rowFrom);
     for (int y = rowFrom; y < rowTo; ++y) {
-        const RowSpan here = ellipse.row(y);
-        const RowSpan above = ellipse.row(y - 1);
         const RowSpan below = ellipse.row(y + 1);
         const int from = std::max(here.first, 0);
         const int to = std::min(here.last, image.width() - 1);
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
         for (int x = from; x <= to; ++x) {
             // The rim follows the ellipse itself, not the image's edge.
             const bool rim =
                 x == here.first || x == here.last || !above.contains(x) || !below.contains(x);
             line[x] = rim ? penRgb : brushRgb;
         }
+        above = here;
+        here = below;
     }
 }
 

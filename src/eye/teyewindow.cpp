@@ -15,6 +15,7 @@
 #include <QRegion>
 #include <QStyleHints>
 #include <QWindow>
+#include <cstring>
 
 TEyeWindow::TEyeWindow(const Traits &traits)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_traits(traits),
@@ -86,8 +87,16 @@ bool TEyeWindow::putFrameOnScreen()
         return false;
     const QRect area = rect().intersected(m_frame.rect());
     store->beginPaint(area);
-    {
-        QPainter painter(store->paintDevice());
+    QPaintDevice *device = store->paintDevice();
+    auto *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    if (image && image->format() == m_frame.format() && image->devicePixelRatio() == 1.0) {
+        // The same pixel layout: rows are copied as they are.
+        uchar *bits = image->bits();
+        const qsizetype rowBytes = area.width() * 4;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memcpy(bits + y * image->bytesPerLine(), m_frame.constScanLine(y), rowBytes);
+    } else {
+        QPainter painter(device);
         painter.setClipRect(area);
         painter.drawImage(0, 0, m_frame);
     }

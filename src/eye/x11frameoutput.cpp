@@ -1,5 +1,6 @@
 #include "x11frameoutput.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
@@ -43,6 +44,23 @@ bool takesRgb32(xcb_connection_t *connection, uint8_t depth, xcb_visualid_t visu
         }
     }
     return false;
+}
+
+// The toolkit does not flush its connection before the event loop waits: the
+// frames put during one pass of the loop leave together, in one write, then.
+void flushBeforeWaiting(xcb_connection_t *connection)
+{
+    static bool pending = false;
+    static QMetaObject::Connection flush;
+    if (!flush) {
+        flush = QObject::connect(QAbstractEventDispatcher::instance(),
+                                 &QAbstractEventDispatcher::aboutToBlock, qGuiApp, [connection] {
+                                     if (pending)
+                                         xcb_flush(connection);
+                                     pending = false;
+                                 });
+    }
+    pending = true;
 }
 } // namespace
 
@@ -105,8 +123,7 @@ void X11FrameOutput::put(const QImage &frame)
                       static_cast<int16_t>(y), 0, static_cast<uint8_t>(m_depth),
                       static_cast<uint32_t>(stride * rows), frame.constScanLine(y));
     }
-    // The toolkit does not flush its connection before the event loop waits.
-    xcb_flush(connection);
+    flushBeforeWaiting(connection);
 }
 
 #else
