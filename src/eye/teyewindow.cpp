@@ -80,6 +80,14 @@ bool TEyeWindow::showFrame(const QImage &frame)
 
 // The frame goes into the backing store, which exposures show again, and to the
 // screen as one image request, skipping the repaint and flush of a whole window.
+namespace {
+bool takesRgb32Rows(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+} // namespace
+
 bool TEyeWindow::putFrameOnScreen()
 {
     QBackingStore *store = backingStore();
@@ -89,8 +97,9 @@ bool TEyeWindow::putFrameOnScreen()
     store->beginPaint(area);
     QPaintDevice *device = store->paintDevice();
     auto *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    if (image && image->format() == m_frame.format() && image->devicePixelRatio() == 1.0) {
-        // The same pixel layout: rows are copied as they are.
+    if (image && takesRgb32Rows(image->format()) && m_frame.format() == QImage::Format_RGB32 &&
+        image->devicePixelRatio() == 1.0) {
+        // Opaque 0xffRRGGBB words read alike in all three formats: rows are copied as they are.
         uchar *bits = image->bits();
         const qsizetype rowBytes = area.width() * 4;
         for (int y = area.top(); y <= area.bottom(); ++y)
