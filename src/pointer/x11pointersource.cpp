@@ -3,8 +3,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 X11PointerSource::X11PointerSource(QObject *parent) : PointerSource(parent)
 {
@@ -41,20 +44,17 @@ QPoint X11PointerSource::position()
     // Where the toolkit scales its coordinates, it converts them.
     if (!m_display || qGuiApp->devicePixelRatio() != 1.0)
         return QCursor::pos();
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned int buttons = 0;
-    if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY,
-                       &windowX, &windowY, &buttons))
+    xcb_connection_t *connection = XGetXCBConnection(m_display);
+    const auto cookie = xcb_query_pointer(connection, DefaultRootWindow(m_display));
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(connection, cookie, nullptr);
+    if (!reply)
         return QCursor::pos();
+    const QPoint place(reply->root_x, reply->root_y);
+    std::free(reply);
     // Motion read with the reply waits in the queue, where the socket's notifier cannot see it.
-    if (m_watching && XQLength(m_display) > 0)
+    if (m_watching && XPending(m_display) > 0)
         QMetaObject::invokeMethod(this, &X11PointerSource::readEvents, Qt::QueuedConnection);
-    return {rootX, rootY};
+    return place;
 }
 
 void X11PointerSource::setMotionWatch(bool on)
