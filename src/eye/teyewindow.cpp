@@ -78,8 +78,6 @@ bool TEyeWindow::showFrame(const QImage &frame)
     return true;
 }
 
-// The frame goes into the backing store, which exposures show again, and to the
-// screen as one image request, skipping the repaint and flush of a whole window.
 namespace {
 bool takesRgb32Rows(QImage::Format format)
 {
@@ -88,11 +86,29 @@ bool takesRgb32Rows(QImage::Format format)
 }
 } // namespace
 
+// The frame reaches the screen as one image request, skipping the repaint and
+// flush of a whole window; the backing store, which only exposures show again,
+// takes it when one comes.
 bool TEyeWindow::putFrameOnScreen()
 {
     QBackingStore *store = backingStore();
     if (!store || !m_output.canPut(m_frame))
         return false;
+    if (m_exposeWatch != windowHandle()) {
+        m_exposeWatch = windowHandle();
+        m_exposeWatch->installEventFilter(this);
+    }
+    m_output.put(m_frame);
+    m_storeBehind = true;
+    return true;
+}
+
+void TEyeWindow::catchUpBackingStore()
+{
+    QBackingStore *store = backingStore();
+    if (!m_storeBehind || !store)
+        return;
+    m_storeBehind = false;
     const QRect area = rect().intersected(m_frame.rect());
     store->beginPaint(area);
     QPaintDevice *device = store->paintDevice();
@@ -110,8 +126,14 @@ bool TEyeWindow::putFrameOnScreen()
         painter.drawImage(0, 0, m_frame);
     }
     store->endPaint();
-    m_output.put(m_frame);
-    return true;
+}
+
+bool TEyeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the toolkit shows the exposed part from the backing store.
+    if (watched == m_exposeWatch && event->type() == QEvent::Expose)
+        catchUpBackingStore();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TEyeWindow::setVisible(bool visible)
@@ -123,6 +145,8 @@ void TEyeWindow::setVisible(bool visible)
 
 void TEyeWindow::paintEvent(QPaintEvent *)
 {
+    // A repaint draws the latest frame whole.
+    m_storeBehind = false;
     QPainter painter(this);
     painter.drawImage(0, 0, m_background);
     painter.drawImage(0, 0, m_frame);
