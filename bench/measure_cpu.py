@@ -6,8 +6,9 @@ Both programs run on one display with empty settings (the end-to-end harness
 gives the session its own display, HOME and settings folder).  Over a stretch
 with the pointer still and a stretch with the pointer moving as a person moves
 it (XTest relative motion from one xdotool process, round the eyes and clear of
-the control panel), it reads each program's CPU time (user + system, from
-/proc/<pid>/stat) and its context switches (all threads; wake-ups while still).
+the control panel), it reads each program's CPU time (the scheduler's run time of all threads, from
+/proc/<pid>/task/*/schedstat) and its context switches (wake-ups while still).
+Peak memory is read before the calendar is first shown, and again after it.
 A second, shorter run tunnels the program through xtrace to count the X
 requests per moving frame.  Prints a table; never fails on slowness.
 
@@ -39,7 +40,23 @@ RADIUS = 90
 
 
 def cpu_seconds(pid):
-    """User plus system time the process has used so far, in seconds."""
+    """CPU time the process's threads have used so far, in seconds: the
+    scheduler's nanosecond run times where the kernel keeps them (a program that
+    runs 0.3 % of a core for 20 s is only 6 clock ticks), else user plus system
+    time in clock ticks."""
+    try:
+        total, read = 0, False
+        for task in os.listdir("/proc/%d/task" % pid):
+            try:
+                with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                    total += int(f.read().split()[0])
+                read = True
+            except FileNotFoundError:
+                pass
+        if read:
+            return total / 1e9
+    except (FileNotFoundError, ValueError, IndexError):
+        pass
     with open("/proc/%d/stat" % pid) as f:
         stat = f.read()
     # The command name is in parentheses and may hold blanks: count from after it.
@@ -135,6 +152,9 @@ def cpu_run(args):
             subprocess.run(["xdotool"] + circle_path(centre, steps), env=s.tool_env(), check=True)
             moving_wall, moving_rows = moving.end()
 
+            # Eyes and control panel only, before the calendar is first shown.
+            peak = {name: peak_rss_kib(pid) for name, pid in pids.items()}
+
             # The calendar's running clock, on screen: what it adds to a still desktop.
             panel = s.wait_window(PANEL_TITLE)
             ox, oy = client_origin(s, panel)
@@ -146,7 +166,7 @@ def cpu_run(args):
             calendar = Stretch([pids["pupix2"]])
             time.sleep(args.seconds)
             _, calendar_rows = calendar.end()
-            peak = {name: peak_rss_kib(pid) for name, pid in pids.items()}
+            peak_with_calendar = peak_rss_kib(pids["pupix2"])
         finally:
             xeyes.terminate()
             xeyes.wait()
@@ -163,8 +183,9 @@ def cpu_run(args):
     mine, theirs = moving_rows[pids["pupix2"]][0], moving_rows[pids["xeyes"]][0]
     print("moving CPU, pupix2 / xeyes: %s" % ("%.2f" % (mine / theirs) if theirs else "xeyes used none"))
     print("both eyes shown %.0f ms after start" % (shown * 1000))
-    print("pupix2, pointer still, calendar shown: %.3f %% CPU, %.2f wakes/s"
-          % (100 * calendar_rows[pids["pupix2"]][0], calendar_rows[pids["pupix2"]][1]))
+    print("pupix2, pointer still, calendar shown: %.3f %% CPU, %.2f wakes/s, peak RSS %.1f MiB"
+          % (100 * calendar_rows[pids["pupix2"]][0], calendar_rows[pids["pupix2"]][1],
+             peak_with_calendar / 1024.0))
 
 
 def request_run(args):

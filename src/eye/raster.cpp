@@ -23,8 +23,6 @@ struct RowSpan
 {
     int first = 0;
     int last = -1;
-
-    bool contains(int x) const { return first <= x && x <= last; }
 };
 
 class EllipseCoverage
@@ -84,19 +82,28 @@ void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QCol
     const QRgb brushRgb = brush.rgb();
     const int rowFrom = std::max(box.y1, 0);
     const int rowTo = std::min(box.y2, image.height());
+    if (rowFrom >= rowTo)
+        return;
+    // Each row's span is worked out once and serves as the next row's neighbour.
+    uchar *bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    RowSpan above = ellipse.row(rowFrom - 1);
+    RowSpan here = ellipse.row(rowFrom);
     for (int y = rowFrom; y < rowTo; ++y) {
-        const RowSpan here = ellipse.row(y);
-        const RowSpan above = ellipse.row(y - 1);
         const RowSpan below = ellipse.row(y + 1);
         const int from = std::max(here.first, 0);
         const int to = std::min(here.last, image.width() - 1);
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = from; x <= to; ++x) {
-            // The rim follows the ellipse itself, not the image's edge.
-            const bool rim =
-                x == here.first || x == here.last || !above.contains(x) || !below.contains(x);
-            line[x] = rim ? penRgb : brushRgb;
-        }
+        auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
+        // The rim follows the ellipse itself, not the image's edge: a pixel is rim
+        // unless it lies strictly inside its row and has neighbours above and below.
+        if (from <= to)
+            std::fill(line + from, line + to + 1, penRgb);
+        const int fillFrom = std::max({here.first + 1, above.first, below.first, 0});
+        const int fillTo = std::min({here.last - 1, above.last, below.last, image.width() - 1});
+        if (fillFrom <= fillTo)
+            std::fill(line + fillFrom, line + fillTo + 1, brushRgb);
+        above = here;
+        here = below;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "windowplace.h"
 #include "x11windowhints.h"
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QRegion>
 #include <QStyleHints>
 #include <QWindow>
+#include <cstring>
 
 TEyeWindow::TEyeWindow(const Traits &traits)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_traits(traits),
@@ -68,9 +70,70 @@ bool TEyeWindow::showFrame(const QImage &frame)
 {
     if (frame == m_frame)
         return false;
+    // A frame of another size leaves other pixels uncovered: the whole window repaints.
+    const bool sameSize = frame.size() == m_frame.size();
     m_frame = frame;
-    update();
+    if (!sameSize || !putFrameOnScreen())
+        update();
     return true;
+}
+
+namespace {
+bool takesRgb32Rows(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+} // namespace
+
+// The frame reaches the screen as one image request, skipping the repaint and
+// flush of a whole window; the backing store, which only exposures show again,
+// takes it when one comes.
+bool TEyeWindow::putFrameOnScreen()
+{
+    QBackingStore *store = backingStore();
+    if (!store || !m_output.canPut(m_frame))
+        return false;
+    if (m_exposeWatch != windowHandle()) {
+        m_exposeWatch = windowHandle();
+        m_exposeWatch->installEventFilter(this);
+    }
+    m_output.put(m_frame);
+    m_storeBehind = true;
+    return true;
+}
+
+void TEyeWindow::catchUpBackingStore()
+{
+    QBackingStore *store = backingStore();
+    if (!m_storeBehind || !store)
+        return;
+    m_storeBehind = false;
+    const QRect area = rect().intersected(m_frame.rect());
+    store->beginPaint(area);
+    QPaintDevice *device = store->paintDevice();
+    auto *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    if (image && takesRgb32Rows(image->format()) && m_frame.format() == QImage::Format_RGB32 &&
+        image->devicePixelRatio() == 1.0) {
+        // Opaque 0xffRRGGBB words read alike in all three formats: rows are copied as they are.
+        uchar *bits = image->bits();
+        const qsizetype rowBytes = area.width() * 4;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memcpy(bits + y * image->bytesPerLine(), m_frame.constScanLine(y), rowBytes);
+    } else {
+        QPainter painter(device);
+        painter.setClipRect(area);
+        painter.drawImage(0, 0, m_frame);
+    }
+    store->endPaint();
+}
+
+bool TEyeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the toolkit shows the exposed part from the backing store.
+    if (watched == m_exposeWatch && event->type() == QEvent::Expose)
+        catchUpBackingStore();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TEyeWindow::setVisible(bool visible)
@@ -82,6 +145,8 @@ void TEyeWindow::setVisible(bool visible)
 
 void TEyeWindow::paintEvent(QPaintEvent *)
 {
+    // A repaint draws the latest frame whole.
+    m_storeBehind = false;
     QPainter painter(this);
     painter.drawImage(0, 0, m_background);
     painter.drawImage(0, 0, m_frame);

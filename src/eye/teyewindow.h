@@ -3,11 +3,14 @@
 #include "eyedrag.h"
 #include "eyeplacesettings.h"
 #include "outline.h"
+#include "x11frameoutput.h"
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
+#include <QWindow>
 
 // One eye: a borderless window cut to the eye's outline, showing the frames
 // composed for it. TLeftEye and TRightEye differ only in their Traits.
@@ -53,15 +56,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void WMLButtonDown(const QPoint &globalPos);
     void FormDblClick();
     void FormHide();
+    bool putFrameOnScreen();
+    void catchUpBackingStore();
 
     const Traits m_traits;
     EyeOutline m_outline;
     QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;
     EyeDrag m_drag;
+    X11FrameOutput m_output{this};
+    QPointer<QWindow> m_exposeWatch;
+    bool m_storeBehind = false; // the screen shows a newer frame than the backing store
 };

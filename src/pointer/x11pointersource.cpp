@@ -3,8 +3,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 X11PointerSource::X11PointerSource(QObject *parent) : PointerSource(parent)
 {
@@ -36,7 +39,22 @@ X11PointerSource::~X11PointerSource()
 
 QPoint X11PointerSource::position()
 {
-    return QCursor::pos();
+    // On the private connection the reply is read by this thread alone; through
+    // the toolkit's connection its reader thread would be woken to hand it over.
+    // Where the toolkit scales its coordinates, it converts them.
+    if (!m_display || qGuiApp->devicePixelRatio() != 1.0)
+        return QCursor::pos();
+    xcb_connection_t *connection = XGetXCBConnection(m_display);
+    const auto cookie = xcb_query_pointer(connection, DefaultRootWindow(m_display));
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(connection, cookie, nullptr);
+    if (!reply)
+        return QCursor::pos();
+    const QPoint place(reply->root_x, reply->root_y);
+    std::free(reply);
+    // Motion read with the reply waits in the queue, where the socket's notifier cannot see it.
+    if (m_watching && XPending(m_display) > 0)
+        QMetaObject::invokeMethod(this, &X11PointerSource::readEvents, Qt::QueuedConnection);
+    return place;
 }
 
 void X11PointerSource::setMotionWatch(bool on)

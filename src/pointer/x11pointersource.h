@@ -5,9 +5,10 @@
 class QSocketNotifier;
 struct _XDisplay;
 
-// The pointer on an X server: its place through Qt (one query each time), and
-// its motion through XInput 2 raw events on the root window, read on a private
-// connection only while watched. Without XInput 2 no motion is reported.
+// The pointer on an X server: its place by one query each time, and its motion
+// through XInput 2 raw events on the root window, read only while watched, both
+// on a private connection. Without XInput 2 no motion is reported, and the place
+// is asked through the toolkit.
 class X11PointerSource : public PointerSource
 {
     Q_OBJECT

@@ -96,8 +96,7 @@ int FileSettingsStore::readInteger(const std::string &section, const std::string
 
 void FileSettingsStore::writeInteger(const std::string &section, const std::string &name, int value)
 {
-    Write write{sectionPath(section), section, name, formatIntegerText(value), false};
-    write.sectionExisted = m_document.hasKey(write.sectionPath);
+    Write write{sectionPath(section), section, name, formatIntegerText(value)};
     if (m_writes.empty())
         m_unsaved = m_document;
     m_document.setText(write.sectionPath, write.name, write.text);
@@ -123,12 +122,14 @@ void FileSettingsStore::close()
     m_unsaved.reset();
     if (saved || writes.empty())
         return;
+    const Write &first = writes.front();
+    // As this store saw the file when the first write was made.
+    const bool firstSectionSeen = unsaved && unsaved->hasKey(first.sectionPath);
     // Reads go on from what the file held, not from writes that never reached it.
     if (unsaved)
         m_document = std::move(*unsaved);
-    const Write &first = writes.front();
-    throw firstSectionOnFile.value_or(first.sectionExisted) ? valueSetError(first.name)
-                                                            : sectionCreateError(first.section);
+    throw firstSectionOnFile.value_or(firstSectionSeen) ? valueSetError(first.name)
+                                                        : sectionCreateError(first.section);
 }
 
 std::string FileSettingsStore::sectionPath(const std::string &section) const

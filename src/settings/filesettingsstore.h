@@ -41,7 +41,6 @@ private:
         std::string section;
         std::string name;
         std::string text;
-        bool sectionExisted = false; // as this store saw the file when the write was made
     };
 
     std::string sectionPath(const std::string &section) const;

@@ -2,6 +2,8 @@
 looks, the docked pair, a blink frame by frame, and dragging an eye."""
 
 import math
+import os
+import subprocess
 import threading
 import time
 import unittest
@@ -24,6 +26,9 @@ LID_BANDS = [1, 3, 5, 7, 9, 11, 9, 7, 5, 3, 1]
 
 # Eye width 40 and height 30, as on a first run, give a 41 x 31 outline.
 FIRST_RUN_SIZE = (41, 31)
+
+# Shows composed frames on eye windows and compares them with the screen.
+SCREEN_CHECK = os.environ.get("PUPIX2_EYEWINDOWSCREEN", "")
 
 # Pointer places far apart, so that the pupils look elsewhere after each warp.
 POINTER_SIDES = [(0, 1000), (1279, 0)]
@@ -384,6 +389,17 @@ class EyesTest(unittest.TestCase):
                 continue
             depths.append(found[3])
         return depths, False
+
+    # -- what reaches the screen -------------------------------------------------
+
+    @unittest.skipUnless(SCREEN_CHECK, "needs the built eye window screen check")
+    def test_window_shows_the_composed_frame(self):
+        # The default eye, a thick rotated coloured pair and lid frames, each shown
+        # through a repaint, then straight onto the window, then after an exposure.
+        with Session(start_program=False) as s:
+            done = subprocess.run([SCREEN_CHECK], env=s.program_env(), cwd=str(s.tmp / "home"),
+                                  capture_output=True, text=True, timeout=120)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
     # -- drag -------------------------------------------------------------------
 

@@ -37,7 +37,7 @@ QStringList setAsideFiles(const QString &folder)
 
 // Makes the settings folder read-only for the writing child. Root ignores permission bits, so a
 // root test drops to "nobody" in the child; the parent folders stay passable for it.
-void makeFolderReadOnly(const QTemporaryDir &folder)
+void makeFolderReadOnly(const ConfigFolder &folder)
 {
     const QString settingsFolder = folder.path() + "/Kavrel";
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -138,16 +138,15 @@ private slots:
     void homeMustBeAbsolute();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ConfigFolder> m_folder;
     QString m_file;
 };
 
 void TestFileSettingsStore::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<ConfigFolder>();
     QVERIFY(m_folder->isValid());
-    useConfigFolder(*m_folder);
-    m_file = storeFilePath(*m_folder);
+    m_file = m_folder->storeFile();
 }
 
 void TestFileSettingsStore::firstOpenCreatesKeyBlock_data()

@@ -79,16 +79,15 @@ private slots:
     void saveRepairsNonTextValue();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ConfigFolder> m_folder;
     std::string m_file;
 };
 
 void TestPanelSettings::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<ConfigFolder>();
     QVERIFY(m_folder->isValid());
-    useConfigFolder(*m_folder);
-    m_file = storeFilePath(*m_folder).toStdString();
+    m_file = m_folder->storeFile().toStdString();
 }
 
 void TestPanelSettings::loadsEveryValue()

@@ -1,0 +1,147 @@
+#include "x11frameoutput.h"
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+
+#if defined(PUPIX2_HAVE_XCB) && !defined(Q_OS_WIN)
+
+#include <algorithm>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace {
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether a window of this depth and visual takes RGB32 scan lines as they are.
+bool takesRgb32(xcb_connection_t *connection, uint8_t depth, xcb_visualid_t visual)
+{
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    const bool hostLsbFirst = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    if ((setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) != hostLsbFirst)
+        return false;
+    bool format = false;
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+        format = format || (it.data->depth == depth && it.data->bits_per_pixel == 32 &&
+                            it.data->scanline_pad == 32);
+    if (!format)
+        return false;
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen)) {
+        for (auto d = xcb_screen_allowed_depths_iterator(screen.data); d.rem; xcb_depth_next(&d)) {
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+                if (v.data->visual_id != visual)
+                    continue;
+                return d.data->depth == depth && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                       v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 &&
+                       v.data->blue_mask == 0xff;
+            }
+        }
+    }
+    return false;
+}
+
+// The toolkit does not flush its connection before the event loop waits: the
+// frames put during one pass of the loop leave together, in one write, then.
+void flushBeforeWaiting(xcb_connection_t *connection)
+{
+    static bool pending = false;
+    static QMetaObject::Connection flush;
+    if (!flush) {
+        flush = QObject::connect(QAbstractEventDispatcher::instance(),
+                                 &QAbstractEventDispatcher::aboutToBlock, qGuiApp, [connection] {
+                                     if (pending)
+                                         xcb_flush(connection);
+                                     pending = false;
+                                 });
+    }
+    pending = true;
+}
+} // namespace
+
+X11FrameOutput::X11FrameOutput(QWidget *window) : m_window(window)
+{
+}
+
+X11FrameOutput::~X11FrameOutput()
+{
+    if (m_gc) {
+        if (xcb_connection_t *connection = x11Connection())
+            xcb_free_gc(connection, m_gc);
+    }
+}
+
+bool X11FrameOutput::canPut(const QImage &frame)
+{
+    // A scaled window holds more device pixels than the frame has: the toolkit scales it.
+    if (frame.format() != QImage::Format_RGB32 || m_window->devicePixelRatio() != 1.0 ||
+        !m_window->isVisible() || !m_window->windowHandle() ||
+        !m_window->windowHandle()->isExposed())
+        return false;
+    if (m_support == Support::Unknown) {
+        // Looked up once: the window's depth and visual stay for its life.
+        m_support = Support::No;
+        xcb_connection_t *connection = x11Connection();
+        if (!connection)
+            return false;
+        const auto window = static_cast<xcb_window_t>(m_window->winId());
+        const auto geometryCookie = xcb_get_geometry(connection, window);
+        const auto attributesCookie = xcb_get_window_attributes(connection, window);
+        xcb_get_geometry_reply_t *geometry =
+            xcb_get_geometry_reply(connection, geometryCookie, nullptr);
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(connection, attributesCookie, nullptr);
+        if (geometry && attributes && takesRgb32(connection, geometry->depth, attributes->visual)) {
+            m_depth = geometry->depth;
+            m_gc = xcb_generate_id(connection);
+            const uint32_t noExposures = 0;
+            xcb_create_gc(connection, m_gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+            m_support = Support::Yes;
+        }
+        std::free(geometry);
+        std::free(attributes);
+    }
+    return m_support == Support::Yes;
+}
+
+void X11FrameOutput::put(const QImage &frame)
+{
+    xcb_connection_t *connection = x11Connection();
+    const auto window = static_cast<xcb_window_t>(m_window->winId());
+    const int stride = frame.bytesPerLine();
+    // A large eye is sent in bands of rows, each within the server's request size.
+    constexpr uint32_t kPutImageHeader = 24;
+    const uint32_t maxBytes = xcb_get_maximum_request_length(connection) * 4;
+    const int bandRows = std::max<int>(1, (maxBytes - kPutImageHeader) / stride);
+    for (int y = 0; y < frame.height(); y += bandRows) {
+        const int rows = std::min(bandRows, frame.height() - y);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_gc,
+                      static_cast<uint16_t>(frame.width()), static_cast<uint16_t>(rows), 0,
+                      static_cast<int16_t>(y), 0, static_cast<uint8_t>(m_depth),
+                      static_cast<uint32_t>(stride * rows), frame.constScanLine(y));
+    }
+    flushBeforeWaiting(connection);
+}
+
+#else
+
+X11FrameOutput::X11FrameOutput(QWidget *window) : m_window(window)
+{
+}
+X11FrameOutput::~X11FrameOutput() = default;
+
+bool X11FrameOutput::canPut(const QImage &)
+{
+    return false;
+}
+
+void X11FrameOutput::put(const QImage &)
+{
+}
+
+#endif
