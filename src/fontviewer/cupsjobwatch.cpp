@@ -3,20 +3,24 @@
 #include "printerror.h"
 
 #include <QPrinter>
+#include <QTimer>
 #include <QWidget>
 #include <cups/cups.h>
+#include <utility>
 
 namespace {
 constexpr int kPollMs = 500;
 constexpr int kWatchMs = 120000;
-// A queue that does not answer within this is let go, so a poll never stalls the program long.
+// A server that does not answer within this counts as not telling.
 constexpr int kAnswerMs = 2000;
 
 // The newest of our jobs on `queue`, finished or not: the one just handed over.
-int newestJob(http_t *http, const QByteArray &queue)
+// Asked on the connection that has just handed it over.
+int newestJob(const QByteArray &queue)
 {
     cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(http, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
     int newest = 0;
     for (int i = 0; i < count; ++i)
         newest = std::max(newest, jobs[i].id);
@@ -24,26 +28,57 @@ int newestJob(http_t *http, const QByteArray &queue)
     return newest;
 }
 
-// One enum attribute of a job or a queue, or 0 when the server does not tell it.
-int askEnum(http_t *http, ipp_op_t operation, const char *uriName, const QByteArray &path,
-            const char *attribute)
+// Asks the server for the states of one job and its queue over a connection of
+// its own, on the watch's thread, so that a slow or far server never stalls the
+// windows.
+class JobAsker : public QObject
 {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                    path.constData());
-    ipp_t *request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 attribute);
-    ipp_t *response = cupsDoRequest(http, request, "/");
-    int value = 0;
-    if (ipp_attribute_t *found = ippFindAttribute(response, attribute, IPP_TAG_ENUM))
-        value = ippGetInteger(found, 0);
-    ippDelete(response);
-    return value;
-}
+public:
+    JobAsker(const QString &queue, int job) : m_queue(queue.toUtf8()), m_job(job) {}
+    ~JobAsker() override { httpClose(m_http); }
+
+    std::pair<QueueJobState, QueueState> ask()
+    {
+        if (!m_http) {
+            m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                  kAnswerMs, nullptr);
+            if (!m_http)
+                return {QueueJobState::Unknown, QueueState::Unknown};
+            httpSetTimeout(m_http, kAnswerMs / 1000.0, nullptr, nullptr);
+        }
+        const int job = askEnum(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
+                                "/jobs/" + QByteArray::number(m_job), "job-state");
+        const int queue = askEnum(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                  "/printers/" + m_queue, "printer-state");
+        return {static_cast<QueueJobState>(job), static_cast<QueueState>(queue)};
+    }
+
+private:
+    // One enum attribute of a job or a queue, or 0 when the server does not tell it.
+    int askEnum(ipp_op_t operation, const char *uriName, const QByteArray &path,
+                const char *attribute)
+    {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                        ippPort(), path.constData());
+        ipp_t *request = ippNewRequest(operation);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     attribute);
+        ipp_t *response = cupsDoRequest(m_http, request, "/");
+        int value = 0;
+        if (ipp_attribute_t *found = ippFindAttribute(response, attribute, IPP_TAG_ENUM))
+            value = ippGetInteger(found, 0);
+        ippDelete(response);
+        return value;
+    }
+
+    const QByteArray m_queue;
+    const int m_job;
+    http_t *m_http = nullptr;
+};
 } // namespace
 
 void CupsJobWatch::watchLastJob(const QPrinter &printer, QWidget *owner)
@@ -52,40 +87,40 @@ void CupsJobWatch::watchLastJob(const QPrinter &printer, QWidget *owner)
         return;
     // An instance ("queue/instance") prints on its queue.
     const QString queue = printer.printerName().section(u'/', 0, 0);
-    auto *watch = new CupsJobWatch(queue, 0, owner);
-    if (watch->m_http)
-        watch->m_job = newestJob(watch->m_http, queue.toUtf8());
-    if (watch->m_job <= 0) {
-        delete watch;
-        return;
-    }
-    watch->m_timer.start();
+    const int job = newestJob(queue.toUtf8());
+    if (job > 0)
+        new CupsJobWatch(queue, job, owner);
 }
 
 CupsJobWatch::CupsJobWatch(const QString &queue, int job, QWidget *owner)
-    : QObject(owner), m_queue(queue), m_job(job), m_owner(owner), m_deadline(kWatchMs)
+    : QObject(owner), m_queue(queue), m_owner(owner), m_deadline(kWatchMs)
 {
-    m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                          kAnswerMs, nullptr);
-    if (m_http)
-        httpSetTimeout(m_http, kAnswerMs / 1000.0, nullptr, nullptr);
-    m_timer.setInterval(kPollMs);
-    connect(&m_timer, &QTimer::timeout, this, &CupsJobWatch::poll);
+    auto *asker = new JobAsker(queue, job);
+    auto *timer = new QTimer(asker);
+    timer->setInterval(kPollMs);
+    // Runs on the asking thread; the answer is judged on ours.
+    connect(timer, &QTimer::timeout, asker, [this, asker] {
+        const auto [jobState, queueState] = asker->ask();
+        QMetaObject::invokeMethod(
+            this, [this, jobState, queueState] { judge(jobState, queueState); },
+            Qt::QueuedConnection);
+    });
+    asker->moveToThread(&m_asking);
+    connect(&m_asking, &QThread::started, timer, qOverload<>(&QTimer::start));
+    connect(&m_asking, &QThread::finished, asker, &QObject::deleteLater);
+    m_asking.start();
 }
 
 CupsJobWatch::~CupsJobWatch()
 {
-    httpClose(m_http);
+    m_asking.quit();
+    m_asking.wait();
 }
 
-void CupsJobWatch::poll()
+void CupsJobWatch::judge(QueueJobState job, QueueState queue)
 {
-    const auto job =
-        static_cast<QueueJobState>(askEnum(m_http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
-                                           "/jobs/" + QByteArray::number(m_job), "job-state"));
-    const auto queue =
-        static_cast<QueueState>(askEnum(m_http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
-                                        "/printers/" + m_queue.toUtf8(), "printer-state"));
+    if (m_finished)
+        return;
     const JobVerdict verdict = jobVerdict(job, queue);
     if (verdict == JobVerdict::KeepWatching && !m_deadline.hasExpired())
         return;
@@ -94,7 +129,8 @@ void CupsJobWatch::poll()
 
 void CupsJobWatch::finish(JobVerdict verdict)
 {
-    m_timer.stop();
+    m_finished = true;
+    m_asking.quit();
     deleteLater();
     const char *text = verdict == JobVerdict::Aborted   ? kQueueAbortedJob
                        : verdict == JobVerdict::Stopped ? kQueueStoppedJob

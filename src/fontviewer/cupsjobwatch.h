@@ -5,16 +5,16 @@
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
+#include <QThread>
 
 class QPrinter;
 class QWidget;
-typedef struct _http_s http_t; // libcups' connection, as its header names it
 
 // Follows a job that a print queue has accepted until the queue is done with
 // it, and shows the error box when the queue aborts or stops it: Qt counts a
 // job as printed as soon as the queue has it. Asks the queue twice a second,
-// for at most two minutes, and removes itself when it ends.
+// for at most two minutes, from a thread of its own, and removes itself when
+// it ends.
 class CupsJobWatch : public QObject
 {
     Q_OBJECT
@@ -28,13 +28,12 @@ public:
 
 private:
     CupsJobWatch(const QString &queue, int job, QWidget *owner);
-    void poll();
+    void judge(QueueJobState job, QueueState queue);
     void finish(JobVerdict verdict);
 
     QString m_queue;
-    int m_job = 0;
     QPointer<QWidget> m_owner;
-    QTimer m_timer;
     QDeadlineTimer m_deadline;
-    http_t *m_http = nullptr;
+    QThread m_asking;
+    bool m_finished = false;
 };
