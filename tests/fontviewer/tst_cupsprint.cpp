@@ -108,7 +108,7 @@ void TestCupsPrint::sampleSheetReachesTheQueue()
 
     // The job leaves the queue once its filters have written the file.
     const QDeadlineTimer deadline(kQueueMs);
-    const auto pending = [] { return popplerOutput(u"lpstat"_qs, {u"-o"_qs}).trimmed(); };
+    const auto pending = [this] { return pendingJobs(m_queue); };
     while ((!QFileInfo(m_out).size() || !pending().isEmpty()) && !deadline.hasExpired())
         QThread::msleep(100);
     QVERIFY2(pending().isEmpty(), qPrintable(pending()));
