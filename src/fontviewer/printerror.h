@@ -15,6 +15,11 @@ inline constexpr char kCannotStartPrinting[] =
 inline constexpr char kCannotStartPage[] = "新しいページを始められません。";
 inline constexpr char kCannotEndPrinting[] =
     "印刷を終了できません。プリンタまたは出力先を確認してください。";
+// What a job that the queue (%1) has taken and then fails reports.
+inline constexpr char kQueueAbortedJob[] =
+    "プリンタ「%1」が印刷ジョブを中止しました。プリンタまたは出力先を確認してください。";
+inline constexpr char kQueueStoppedJob[] =
+    "プリンタ「%1」で印刷ジョブが止まっています。プリンタまたは出力先を確認してください。";
 
 class QWidget;
 class QString;

@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "cupsjobwatch.h"
 #include "fallbackhighlighter.h"
 #include "fontlist.h"
 #include "japanesefaces.h"
@@ -323,6 +324,7 @@ void TForm1::BitBtn2Click()
         printer.open();
         printSampleSheet(printer, selectedFace(), Memo1->toPlainText());
         printer.close();
+        CupsJobWatch::watchLastJob(sharedPrinter(), this);
     } catch (const PrintError &error) {
         showPrintError(this, QString::fromUtf8(error.what()));
     }

@@ -2,6 +2,7 @@
 
 #include "commatext.h"
 #include "coverageruns.h"
+#include "cupsjobwatch.h"
 #include "documentprint.h"
 #include "japanesefaces.h"
 #include "printerror.h"
@@ -213,6 +214,7 @@ void TListForm::SpeedButton1Click()
     printer.setDocName(QStringLiteral("フォントビューワ"));
     try {
         printDocument(*RichEdit1->document(), printer);
+        CupsJobWatch::watchLastJob(printer, this);
     } catch (const PrintError &error) {
         showPrintError(this, QString::fromUtf8(error.what()));
     }

@@ -15,8 +15,8 @@
 class ModalAnswer : public QObject
 {
 public:
-    explicit ModalAnswer(std::function<void(QWidget *)> answer)
-        : m_answer(std::move(answer)), m_deadline(10000)
+    explicit ModalAnswer(std::function<void(QWidget *)> answer, int deadlineMs = 10000)
+        : m_answer(std::move(answer)), m_deadline(deadlineMs)
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });

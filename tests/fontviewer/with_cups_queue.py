@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs a command against a private CUPS daemon with one PDF queue.
+"""Runs a command against a private CUPS daemon with a PDF queue.
 
 usage: with_cups_queue.py COMMAND [ARGS...]
 
@@ -7,8 +7,12 @@ Starts cupsd in the foreground with every folder, log and its socket in a new
 temporary folder (nothing under /etc is read or written), adds the queue "PDF"
 that writes its jobs to <folder>/out.pdf, makes it the default, runs COMMAND
 with CUPS_SERVER, PUPIX2_CUPS_QUEUE and PUPIX2_CUPS_OUT set, then stops the
-daemon it started and removes the folder. Exits 77 (skipped) where cupsd
-cannot run: it needs root to hand the filters to user lp.
+daemon it started and removes the folder. Three more queues fail every job at
+its end: "Aborting" and "Stopping" send to a serial port that does not exist
+and abort the job or stop the queue; "Unwritable" writes to a folder in place
+of a file, which stops the job. Their names are in PUPIX2_CUPS_FAILING.
+Exits 77 (skipped) where cupsd cannot run: it needs root to hand the filters
+to user lp.
 """
 
 import os
@@ -48,6 +52,9 @@ def main():
     os.chmod(paths["tmp"], 0o1777)
     socket = os.path.join(folder, "cups.sock")
     out = os.path.join(folder, "out.pdf")
+    # A folder where the queue expects a file.
+    unwritable = os.path.join(folder, "unwritable")
+    os.makedirs(unwritable)
 
     with open(os.path.join(folder, "cupsd.conf"), "w") as f:
         f.write(f"""LogLevel info
@@ -81,11 +88,13 @@ StateDir {paths["state"]}
 AccessLog {log}/access_log
 ErrorLog {log}/error_log
 PageLog {log}/page_log
+Printcap {paths["state"]}/printcap
 FileDevice Yes
 """)
 
     env = dict(os.environ, CUPS_SERVER=socket, HOME=folder,
-               PUPIX2_CUPS_QUEUE="PDF", PUPIX2_CUPS_OUT=out)
+               PUPIX2_CUPS_QUEUE="PDF", PUPIX2_CUPS_OUT=out,
+               PUPIX2_CUPS_FAILING="Aborting Stopping Unwritable")
     daemon = subprocess.Popen([cupsd, "-f", "-c", os.path.join(folder, "cupsd.conf"),
                                "-s", os.path.join(folder, "cups-files.conf")],
                               stdin=subprocess.DEVNULL)
@@ -98,6 +107,12 @@ FileDevice Yes
         wait_until(running, 20, "cupsd")
         subprocess.run(["lpadmin", "-p", "PDF", "-E", "-v", "file://" + out, "-m", PPD],
                        env=env, check=True)
+        no_port = "serial:" + os.path.join(folder, "no-port")
+        for name, device, policy in (("Aborting", no_port, "abort-job"),
+                                     ("Stopping", no_port, "stop-printer"),
+                                     ("Unwritable", "file://" + unwritable, "abort-job")):
+            subprocess.run(["lpadmin", "-p", name, "-E", "-v", device, "-m", PPD,
+                            "-o", "printer-error-policy=" + policy], env=env, check=True)
         subprocess.run(["lpadmin", "-d", "PDF"], env=env, check=True)
         return subprocess.run(sys.argv[1:], env=env).returncode
     finally:

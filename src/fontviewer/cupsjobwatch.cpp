@@ -1,0 +1,141 @@
+#include "cupsjobwatch.h"
+
+#include "printerror.h"
+
+#include <QPrinter>
+#include <QTimer>
+#include <QWidget>
+#include <cups/cups.h>
+#include <utility>
+
+namespace {
+constexpr int kPollMs = 500;
+constexpr int kWatchMs = 120000;
+// A server that does not answer within this counts as not telling.
+constexpr int kAnswerMs = 2000;
+
+// The newest of our jobs on `queue`, finished or not: the one just handed over.
+// Asked on the connection that has just handed it over.
+int newestJob(const QByteArray &queue)
+{
+    cups_job_t *jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < count; ++i)
+        newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return newest;
+}
+
+// Asks the server for the states of one job and its queue over a connection of
+// its own, on the watch's thread, so that a slow or far server never stalls the
+// windows.
+class JobAsker : public QObject
+{
+public:
+    JobAsker(const QString &queue, int job) : m_queue(queue.toUtf8()), m_job(job) {}
+    ~JobAsker() override { httpClose(m_http); }
+
+    std::pair<QueueJobState, QueueState> ask()
+    {
+        if (!m_http) {
+            m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                  kAnswerMs, nullptr);
+            if (!m_http)
+                return {QueueJobState::Unknown, QueueState::Unknown};
+            httpSetTimeout(m_http, kAnswerMs / 1000.0, nullptr, nullptr);
+        }
+        const int job = askEnum(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
+                                "/jobs/" + QByteArray::number(m_job), "job-state");
+        const int queue = askEnum(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                  "/printers/" + m_queue, "printer-state");
+        return {static_cast<QueueJobState>(job), static_cast<QueueState>(queue)};
+    }
+
+private:
+    // One enum attribute of a job or a queue, or 0 when the server does not tell it.
+    int askEnum(ipp_op_t operation, const char *uriName, const QByteArray &path,
+                const char *attribute)
+    {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                        ippPort(), path.constData());
+        ipp_t *request = ippNewRequest(operation);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     attribute);
+        ipp_t *response = cupsDoRequest(m_http, request, "/");
+        int value = 0;
+        if (ipp_attribute_t *found = ippFindAttribute(response, attribute, IPP_TAG_ENUM))
+            value = ippGetInteger(found, 0);
+        ippDelete(response);
+        return value;
+    }
+
+    const QByteArray m_queue;
+    const int m_job;
+    http_t *m_http = nullptr;
+};
+} // namespace
+
+void CupsJobWatch::watchLastJob(const QPrinter &printer, QWidget *owner)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return;
+    // An instance ("queue/instance") prints on its queue.
+    const QString queue = printer.printerName().section(u'/', 0, 0);
+    const int job = newestJob(queue.toUtf8());
+    if (job > 0)
+        new CupsJobWatch(queue, job, owner);
+}
+
+CupsJobWatch::CupsJobWatch(const QString &queue, int job, QWidget *owner)
+    : QObject(owner), m_queue(queue), m_owner(owner), m_deadline(kWatchMs)
+{
+    auto *asker = new JobAsker(queue, job);
+    auto *timer = new QTimer(asker);
+    timer->setInterval(kPollMs);
+    // Runs on the asking thread; the answer is judged on ours.
+    connect(timer, &QTimer::timeout, asker, [this, asker] {
+        const auto [jobState, queueState] = asker->ask();
+        QMetaObject::invokeMethod(
+            this, [this, jobState, queueState] { judge(jobState, queueState); },
+            Qt::QueuedConnection);
+    });
+    asker->moveToThread(&m_asking);
+    connect(&m_asking, &QThread::started, timer, qOverload<>(&QTimer::start));
+    connect(&m_asking, &QThread::finished, asker, &QObject::deleteLater);
+    m_asking.start();
+}
+
+CupsJobWatch::~CupsJobWatch()
+{
+    m_asking.quit();
+    m_asking.wait();
+}
+
+void CupsJobWatch::judge(QueueJobState job, QueueState queue)
+{
+    if (m_finished)
+        return;
+    const JobVerdict verdict = jobVerdict(job, queue);
+    if (verdict == JobVerdict::KeepWatching && !m_deadline.hasExpired())
+        return;
+    finish(verdict);
+}
+
+void CupsJobWatch::finish(JobVerdict verdict)
+{
+    m_finished = true;
+    m_asking.quit();
+    deleteLater();
+    const char *text = verdict == JobVerdict::Aborted   ? kQueueAbortedJob
+                       : verdict == JobVerdict::Stopped ? kQueueStoppedJob
+                                                        : nullptr;
+    // The box waits for the user; the owner, and this watch with it, may go meanwhile.
+    if (text)
+        showPrintError(m_owner, QString::fromUtf8(text).arg(m_queue));
+}
