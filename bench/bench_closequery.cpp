@@ -6,6 +6,7 @@
 //   bench_closequery [rounds] [folder]   settings in a temporary folder below `folder`
 //                                        (default: the system's temporary folder)
 
+#include "benchsetup.h"
 #include "tlefteye.h"
 #include "tmainform.h"
 #include "trighteye.h"
@@ -124,19 +125,12 @@ void printRow(const char *disk, int rounds, const Figures &f)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessAsked();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
-    QTemporaryDir settingsFolder(base + "/bench_closequery-XXXXXX");
-    if (!settingsFolder.isValid()) {
-        std::fprintf(stderr, "no temporary folder for the settings below %s\n", qPrintable(base));
+    const QTemporaryDir settingsFolder(base + "/bench_closequery-XXXXXX");
+    if (!useOwnFolders(settingsFolder))
         return 1;
-    }
-    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
-    qputenv("HOME", settingsFolder.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", settingsFolder.path().toLocal8Bit());
 
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
         if (type != QtWarningMsg)

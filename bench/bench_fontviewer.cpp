@@ -6,6 +6,7 @@
 //   - the all-fonts sheet's build time per face, with its progress window.
 // Prints figures; it never fails on slowness. Runs offscreen unless told otherwise.
 
+#include "benchsetup.h"
 #include "fontlist.h"
 #include "japanesefaces.h"
 #include "tform1.h"
@@ -31,19 +32,12 @@ double msSince(const QElapsedTimer &clock)
     return clock.nsecsElapsed() / 1e6;
 }
 
-void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietPlatform);
+    useOffscreenUnlessAsked();
+    qInstallMessageHandler(dropPlatformNotices);
     QApplication application(argc, argv);
     // As at start-up: the default font in the face it stands for.
     QApplication::setFont(installedApplicationFont());

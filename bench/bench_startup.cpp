@@ -6,6 +6,7 @@
 // Prints figures; it never fails on slowness. Runs offscreen unless told
 // otherwise; the settings live in a temporary folder.
 
+#include "benchsetup.h"
 #include "teyewindow.h"
 #include "tform1.h"
 #include "tmainform.h"
@@ -41,27 +42,14 @@ public:
     }
 };
 
-void dropPlatformNotices(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settingsFolder;
-    if (!settingsFolder.isValid()) {
-        std::fprintf(stderr, "no temporary folder for the settings\n");
+    useOffscreenUnlessAsked();
+    const QTemporaryDir settingsFolder;
+    if (!useOwnFolders(settingsFolder))
         return 1;
-    }
-    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
-    qputenv("HOME", settingsFolder.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", settingsFolder.path().toLocal8Bit());
     qInstallMessageHandler(dropPlatformNotices);
     QApplication application(argc, argv);
     ShowWatch watch;

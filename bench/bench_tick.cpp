@@ -5,6 +5,7 @@
 // Runs on any Qt platform; without QT_QPA_PLATFORM it uses "offscreen". The
 // settings live in a temporary folder, so no user's settings are touched.
 
+#include "benchsetup.h"
 #include "tlefteye.h"
 #include "tmainform.h"
 #include "trighteye.h"
@@ -52,14 +53,6 @@ Timing measure(int calls, const std::function<void(int)> &before)
     return timing;
 }
 
-// The offscreen platform warns on every window mask it cannot apply; keep the table readable.
-void dropPlatformNotices(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 void setEyeSize(int width, int height)
 {
     // Unlinked, so that the two bars set width and height independently.
@@ -73,17 +66,10 @@ void setEyeSize(int width, int height)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settingsFolder;
-    if (!settingsFolder.isValid()) {
-        std::fprintf(stderr, "no temporary folder for the settings\n");
+    useOffscreenUnlessAsked();
+    const QTemporaryDir settingsFolder;
+    if (!useOwnFolders(settingsFolder))
         return 1;
-    }
-    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
-    qputenv("HOME", settingsFolder.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", settingsFolder.path().toLocal8Bit());
 
     qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
