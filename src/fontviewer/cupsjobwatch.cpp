@@ -2,10 +2,12 @@
 
 #include "printerror.h"
 
+#include <QLibrary>
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
 #include <cups/cups.h>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -14,17 +16,75 @@ constexpr int kWatchMs = 120000;
 // A server that does not answer within this counts as not telling.
 constexpr int kAnswerMs = 2000;
 
+// The calls the watch makes into libcups. Linked at start, libcups and what it
+// loads (TLS, Kerberos, Avahi) would cost every start-up megabytes and tens of
+// milliseconds; loaded here with the first job watched, it is mostly in memory
+// already, since Qt's print support has just printed through it.
+struct CupsCalls
+{
+    decltype(&::cupsGetJobs2) cupsGetJobs2 = nullptr;
+    decltype(&::cupsFreeJobs) cupsFreeJobs = nullptr;
+    decltype(&::cupsServer) cupsServer = nullptr;
+    decltype(&::cupsEncryption) cupsEncryption = nullptr;
+    decltype(&::cupsUser) cupsUser = nullptr;
+    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
+    decltype(&::httpConnect2) httpConnect2 = nullptr;
+    decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+    decltype(&::httpAssembleURI) httpAssembleURI = nullptr;
+    decltype(&::httpClose) httpClose = nullptr;
+    decltype(&::ippPort) ippPort = nullptr;
+    decltype(&::ippNewRequest) ippNewRequest = nullptr;
+    decltype(&::ippAddString) ippAddString = nullptr;
+    decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
+    decltype(&::ippGetInteger) ippGetInteger = nullptr;
+    decltype(&::ippDelete) ippDelete = nullptr;
+};
+
+template <typename Function> bool resolve(QLibrary &library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+    return function != nullptr;
+}
+
+// libcups's calls, or none where it cannot be loaded (then no job is watched).
+const CupsCalls *cups()
+{
+    static const std::optional<CupsCalls> loaded = []() -> std::optional<CupsCalls> {
+        QLibrary library(QStringLiteral("cups"), 2);
+        CupsCalls c;
+        const bool all = resolve(library, "cupsGetJobs2", c.cupsGetJobs2) &&
+                         resolve(library, "cupsFreeJobs", c.cupsFreeJobs) &&
+                         resolve(library, "cupsServer", c.cupsServer) &&
+                         resolve(library, "cupsEncryption", c.cupsEncryption) &&
+                         resolve(library, "cupsUser", c.cupsUser) &&
+                         resolve(library, "cupsDoRequest", c.cupsDoRequest) &&
+                         resolve(library, "httpConnect2", c.httpConnect2) &&
+                         resolve(library, "httpSetTimeout", c.httpSetTimeout) &&
+                         resolve(library, "httpAssembleURI", c.httpAssembleURI) &&
+                         resolve(library, "httpClose", c.httpClose) &&
+                         resolve(library, "ippPort", c.ippPort) &&
+                         resolve(library, "ippNewRequest", c.ippNewRequest) &&
+                         resolve(library, "ippAddString", c.ippAddString) &&
+                         resolve(library, "ippFindAttribute", c.ippFindAttribute) &&
+                         resolve(library, "ippGetInteger", c.ippGetInteger) &&
+                         resolve(library, "ippDelete", c.ippDelete);
+        // The library stays loaded for the program's life: QLibrary never unloads unasked.
+        return all ? std::optional(c) : std::nullopt;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
 // The newest of our jobs on `queue`, finished or not: the one just handed over.
 // Asked on the connection that has just handed it over.
-int newestJob(const QByteArray &queue)
+int newestJob(const CupsCalls &cups, const QByteArray &queue)
 {
     cups_job_t *jobs = nullptr;
     const int count =
-        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
+        cups.cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
     int newest = 0;
     for (int i = 0; i < count; ++i)
         newest = std::max(newest, jobs[i].id);
-    cupsFreeJobs(count, jobs);
+    cups.cupsFreeJobs(count, jobs);
     return newest;
 }
 
@@ -34,17 +94,20 @@ int newestJob(const QByteArray &queue)
 class JobAsker : public QObject
 {
 public:
-    JobAsker(const QString &queue, int job) : m_queue(queue.toUtf8()), m_job(job) {}
-    ~JobAsker() override { httpClose(m_http); }
+    JobAsker(const CupsCalls &cups, const QString &queue, int job)
+        : m_cups(cups), m_queue(queue.toUtf8()), m_job(job)
+    {
+    }
+    ~JobAsker() override { m_cups.httpClose(m_http); }
 
     std::pair<QueueJobState, QueueState> ask()
     {
         if (!m_http) {
-            m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                  kAnswerMs, nullptr);
+            m_http = m_cups.httpConnect2(m_cups.cupsServer(), m_cups.ippPort(), nullptr, AF_UNSPEC,
+                                         m_cups.cupsEncryption(), 1, kAnswerMs, nullptr);
             if (!m_http)
                 return {QueueJobState::Unknown, QueueState::Unknown};
-            httpSetTimeout(m_http, kAnswerMs / 1000.0, nullptr, nullptr);
+            m_cups.httpSetTimeout(m_http, kAnswerMs / 1000.0, nullptr, nullptr);
         }
         const int job = askEnum(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
                                 "/jobs/" + QByteArray::number(m_job), "job-state");
@@ -59,22 +122,23 @@ private:
                 const char *attribute)
     {
         char uri[HTTP_MAX_URI];
-        httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                        ippPort(), path.constData());
-        ipp_t *request = ippNewRequest(operation);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                     cupsUser());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                     attribute);
-        ipp_t *response = cupsDoRequest(m_http, request, "/");
+        m_cups.httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                               m_cups.ippPort(), path.constData());
+        ipp_t *request = m_cups.ippNewRequest(operation);
+        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
+        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                            nullptr, m_cups.cupsUser());
+        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                            nullptr, attribute);
+        ipp_t *response = m_cups.cupsDoRequest(m_http, request, "/");
         int value = 0;
-        if (ipp_attribute_t *found = ippFindAttribute(response, attribute, IPP_TAG_ENUM))
-            value = ippGetInteger(found, 0);
-        ippDelete(response);
+        if (ipp_attribute_t *found = m_cups.ippFindAttribute(response, attribute, IPP_TAG_ENUM))
+            value = m_cups.ippGetInteger(found, 0);
+        m_cups.ippDelete(response);
         return value;
     }
 
+    const CupsCalls &m_cups;
     const QByteArray m_queue;
     const int m_job;
     http_t *m_http = nullptr;
@@ -86,8 +150,11 @@ void CupsJobWatch::watchLastJob(const QPrinter &printer, QWidget *owner)
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
         return;
     // An instance ("queue/instance") prints on its queue.
+    const CupsCalls *calls = cups();
+    if (!calls)
+        return;
     const QString queue = printer.printerName().section(u'/', 0, 0);
-    const int job = newestJob(queue.toUtf8());
+    const int job = newestJob(*calls, queue.toUtf8());
     if (job > 0)
         new CupsJobWatch(queue, job, owner);
 }
@@ -95,7 +162,7 @@ void CupsJobWatch::watchLastJob(const QPrinter &printer, QWidget *owner)
 CupsJobWatch::CupsJobWatch(const QString &queue, int job, QWidget *owner)
     : QObject(owner), m_queue(queue), m_owner(owner), m_deadline(kWatchMs)
 {
-    auto *asker = new JobAsker(queue, job);
+    auto *asker = new JobAsker(*cups(), queue, job);
     auto *timer = new QTimer(asker);
     timer->setInterval(kPollMs);
     // Runs on the asking thread; the answer is judged on ours.
