@@ -1,5 +1,8 @@
 #include "sharedprinter.h"
 
+#include "cupsjobwatch.h"
+#include "printerror.h"
+
 #include <QCoreApplication>
 #include <QPrinter>
 
@@ -22,4 +25,15 @@ QPrinter &sharedPrinter()
         qAddPostRoutine(releasePrinter);
     }
     return *g_printer;
+}
+
+void printOnSharedPrinter(QWidget *owner, const std::function<void(QPrinter &)> &job)
+{
+    QPrinter &printer = sharedPrinter();
+    try {
+        job(printer);
+        CupsJobWatch::watchLastJob(printer, owner);
+    } catch (const PrintError &error) {
+        showPrintError(owner, QString::fromUtf8(error.what()));
+    }
 }

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <functional>
+
 class QPrinter;
+class QWidget;
 
 // The one printer of the process, shared by every print job: the printer and
 // paper chosen in a dialog stay chosen for later jobs, and so does the job
 // title once set.
 QPrinter &sharedPrinter();
+
+// Runs one print job on the shared printer. A job that fails shows the error box
+// over `owner`, and the program goes on; a job a print queue has taken is
+// watched until the queue is done with it.
+void printOnSharedPrinter(QWidget *owner, const std::function<void(QPrinter &)> &job);

@@ -1,11 +1,9 @@
 #include "tform1.h"
 
-#include "cupsjobwatch.h"
 #include "fallbackhighlighter.h"
 #include "fontlist.h"
 #include "japanesefaces.h"
 #include "lineprinter.h"
-#include "printerror.h"
 #include "samplesheet.h"
 #include "sharedprinter.h"
 #include "taboutbox.h"
@@ -319,15 +317,12 @@ void TForm1::BitBtn2Click()
 {
     if (PrSetup()->exec() != QDialog::Accepted)
         return;
-    try {
-        LinePrinter printer(&sharedPrinter());
+    printOnSharedPrinter(this, [this](QPrinter &device) {
+        LinePrinter printer(&device);
         printer.open();
         printSampleSheet(printer, selectedFace(), Memo1->toPlainText());
         printer.close();
-        CupsJobWatch::watchLastJob(sharedPrinter(), this);
-    } catch (const PrintError &error) {
-        showPrintError(this, QString::fromUtf8(error.what()));
-    }
+    });
 }
 
 void TForm1::Menu1Click()

@@ -2,10 +2,8 @@
 
 #include "commatext.h"
 #include "coverageruns.h"
-#include "cupsjobwatch.h"
 #include "documentprint.h"
 #include "japanesefaces.h"
-#include "printerror.h"
 #include "sharedprinter.h"
 #include "tform1.h"
 #include "tprogform.h"
@@ -210,14 +208,10 @@ void TListForm::SpeedButton1Click()
 {
     if (PrSetD()->exec() != QDialog::Accepted)
         return;
-    QPrinter &printer = sharedPrinter();
-    printer.setDocName(QStringLiteral("フォントビューワ"));
-    try {
+    printOnSharedPrinter(this, [this](QPrinter &printer) {
+        printer.setDocName(QStringLiteral("フォントビューワ"));
         printDocument(*RichEdit1->document(), printer);
-        CupsJobWatch::watchLastJob(printer, this);
-    } catch (const PrintError &error) {
-        showPrintError(this, QString::fromUtf8(error.what()));
-    }
+    });
 }
 
 void TListForm::Print1Click()
