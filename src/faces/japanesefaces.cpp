@@ -10,14 +10,13 @@
 
 namespace {
 #ifdef PUPIX2_HAVE_FONTCONFIG
-// The family of the face fontconfig matches to `family`, for text in `language` if given.
-QString fontconfigFamily(const QString &family, const char *language)
+// The family of the face fontconfig matches to `family`, where Qt lists it too;
+// else an empty name.
+QString fontconfigFamily(const QString &family)
 {
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY,
                        reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
-    if (language)
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>(language));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -29,7 +28,7 @@ QString fontconfigFamily(const QString &family, const char *language)
     if (match)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    return name;
+    return QFontDatabase::hasFamily(name) ? name : QString();
 }
 #endif
 } // namespace
@@ -74,8 +73,7 @@ QString faceBehindAlias(const QString &name)
     static const QStringList aliases{QStringLiteral("Sans Serif"), QStringLiteral("Serif"),
                                      QStringLiteral("Monospace")};
     if (aliases.contains(name)) {
-        const QString face = fontconfigFamily(name, nullptr);
-        if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+        if (const QString face = fontconfigFamily(name); !face.isEmpty())
             return face;
     }
 #endif
@@ -87,8 +85,7 @@ QFont installedApplicationFont()
     QFont font = QGuiApplication::font();
 #ifdef PUPIX2_HAVE_FONTCONFIG
     // One face only: with a second one Qt 6.4 asks for the fallback list at once.
-    const QString face = fontconfigFamily(font.family(), nullptr);
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+    if (const QString face = fontconfigFamily(font.family()); !face.isEmpty())
         font.setFamilies({face});
 #endif
     return font;
