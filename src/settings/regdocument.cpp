@@ -255,17 +255,20 @@ RegDocument::Entry RegDocument::parseEntry(std::string_view text, std::size_t &p
     entry.lines.append(raw).push_back('\n');
     const std::string_view line = trim(raw);
 
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+    if (startsWith(line, "[")) {
+        // A deleted key, or a header without its "]" or its path: what follows is in no key,
+        // rather than running on in the key above.
+        entry.kind = Kind::NoKey;
+        if (line.size() < 2 || line.back() != ']')
+            return entry;
         std::string_view path = trim(line.substr(1, line.size() - 2));
-        if (startsWith(path, "-")) {
-            entry.kind = Kind::DeletedKey;
-        } else {
-            while (!path.empty() && path.back() == '\\')
-                path.remove_suffix(1);
-            if (!path.empty()) {
-                entry.kind = Kind::Key;
-                entry.keyPath = path;
-            }
+        if (startsWith(path, "-"))
+            return entry;
+        while (!path.empty() && path.back() == '\\')
+            path.remove_suffix(1);
+        if (!path.empty()) {
+            entry.kind = Kind::Key;
+            entry.keyPath = path;
         }
         return entry;
     }
@@ -368,7 +371,7 @@ void RegDocument::setText(std::string_view keyPath, std::string_view name, std::
     const std::size_t block = existing ? *existing : appendBlock(keyPath);
     std::size_t insertAt = block + 1;
     for (std::size_t i = block + 1; i < m_entries.size(); ++i) {
-        if (m_entries[i].kind == Kind::Key || m_entries[i].kind == Kind::DeletedKey)
+        if (m_entries[i].kind == Kind::Key || m_entries[i].kind == Kind::NoKey)
             break;
         if (m_entries[i].kind == Kind::Value)
             insertAt = i + 1;
@@ -396,7 +399,7 @@ std::vector<RegDocument::NamedValue> RegDocument::values() const
     for (const Entry &entry : m_entries) {
         if (entry.kind == Kind::Key) {
             key = &entry.keyPath;
-        } else if (entry.kind == Kind::DeletedKey) {
+        } else if (entry.kind == Kind::NoKey) {
             key = nullptr;
         } else if (entry.kind == Kind::Value && key) {
             const auto same = std::find_if(found.begin(), found.end(), [&](const NamedValue &v) {
@@ -419,7 +422,7 @@ std::optional<std::size_t> RegDocument::findValue(std::string_view keyPath,
         const Entry &entry = m_entries[i];
         if (entry.kind == Kind::Key)
             inKey = sameName(entry.keyPath, keyPath);
-        else if (entry.kind == Kind::DeletedKey)
+        else if (entry.kind == Kind::NoKey)
             inKey = false;
         else if (entry.kind == Kind::Value && inKey && sameName(entry.name, name))
             found = i;

@@ -49,7 +49,8 @@ public:
     std::vector<NamedValue> values() const;
 
 private:
-    enum class Kind { Other, Key, DeletedKey, Value };
+    // NoKey: a deleted key's header or a header that does not parse; its values are in no key.
+    enum class Kind { Other, Key, NoKey, Value };
 
     struct Entry
     {

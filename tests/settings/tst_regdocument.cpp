@@ -140,6 +140,14 @@ void TestRegDocument::readsValues_data()
         << QByteArray("\"v\"=\"12") << QByteArray("v") << "missing" << QByteArray();
     QTest::newRow("other value") << QByteArray("\"w\"=\"1\"") << QByteArray("v") << "missing"
                                  << QByteArray();
+    QTest::newRow("values after a header without its ] are in no key")
+        << QByteArray("\"top\"=\"1\"\n[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\RightEye\n\"left\"=\"5\"")
+        << QByteArray("left") << "missing" << QByteArray();
+    QTest::newRow("values before a header without its ] stay in their key")
+        << QByteArray("\"top\"=\"1\"\n[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\RightEye\n\"left\"=\"5\"")
+        << QByteArray("top") << "text" << QByteArray("1");
+    QTest::newRow("values after a header without a path are in no key")
+        << QByteArray("[\\]\n\"left\"=\"5\"") << QByteArray("left") << "missing" << QByteArray();
 }
 
 void TestRegDocument::readsValues()
@@ -231,6 +239,11 @@ void TestRegDocument::writesValues_data()
         << header + "[-HKEY_CURRENT_USER\\K]\n\"v\"=\"1\"\n"
         << QByteArray("HKEY_CURRENT_USER\\K") << QByteArray("v")
         << header + "[-HKEY_CURRENT_USER\\K]\n\"v\"=\"1\"\n\n[HKEY_CURRENT_USER\\K]\n\"v\"=\"9\"\n";
+    QTest::newRow("a broken header and its values written back unchanged")
+        << header + "[HKEY_CURRENT_USER\\K]\n\"a\"=\"1\"\n[HKEY_CURRENT_USER\\K\\R\n\"v\"=\"1\"\n"
+        << QByteArray("HKEY_CURRENT_USER\\K") << QByteArray("v")
+        << header + "[HKEY_CURRENT_USER\\K]\n\"a\"=\"1\"\n\"v\"=\"9\"\n"
+                    "[HKEY_CURRENT_USER\\K\\R\n\"v\"=\"1\"\n";
     QTest::newRow("text escaped") << header + "[HKEY_CURRENT_USER\\K]\n"
                                   << QByteArray("HKEY_CURRENT_USER\\K") << QByteArray("a\"b\\")
                                   << header + "[HKEY_CURRENT_USER\\K]\n\"a\\\"b\\\\\"=\"9\"\n";
