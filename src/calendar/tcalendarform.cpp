@@ -76,15 +76,15 @@ void TCalendarForm::createControls()
 
 void TCalendarForm::FormCreate()
 {
-    QRect place = geometry();
+    QPoint place = geometry().topLeft();
     const auto apply = [&] {
-        setGeometry(visibleWindowPlace(place, kDesignedPlace));
+        setGeometry(visibleWindowPlace(place, size(), kDesignedPlace));
         MonthCalendar->setSelectedDate(dxfClock1->currentTime().date());
     };
     try {
         auto store = openSettingsStore(kCalendarKeyPath);
-        place.moveTop(store->readInteger(kSection, "Top", place.top()));
-        place.moveLeft(store->readInteger(kSection, "Left", place.left()));
+        place.setY(store->readInteger(kSection, "Top", place.y()));
+        place.setX(store->readInteger(kSection, "Left", place.x()));
     } catch (...) {
         apply();
         throw;

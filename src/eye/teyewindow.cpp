@@ -32,8 +32,8 @@ void TEyeWindow::FormCreate()
 {
     EyePlaceSettings place{x(), y(), width(), height()};
     const auto applyPlace = [&] {
-        const QRect stored(place.left, place.top, place.width, place.height);
-        setGeometry(visibleWindowPlace(stored, m_traits.designedPlace));
+        setGeometry(visibleWindowPlace(QPoint(place.left, place.top),
+                                       QSize(place.width, place.height), m_traits.designedPlace));
     };
     try {
         auto store = openSettingsStore(kSettingsKeyPath);

@@ -3,20 +3,34 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-QRect visibleWindowPlace(const QRect &stored, const QPoint &designed)
+namespace {
+// Half-open spans in 64 bits: a corner near the integer limit plus a size cannot overflow.
+bool overlaps(qint64 start, qint64 length, qint64 otherStart, qint64 otherLength)
+{
+    return start < otherStart + otherLength && otherStart < start + length;
+}
+} // namespace
+
+QRect visibleWindowPlace(const QPoint &storedTopLeft, const QSize &storedSize,
+                         const QPoint &designed)
 {
     const auto screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return stored;
+    if (screens.isEmpty()) // nothing to measure against: the designed place is safe
+        return QRect(designed, storedSize.expandedTo(QSize(1, 1)));
 
     const QRect desktop = screens.first()->virtualGeometry();
-    const QSize size(qBound(1, stored.width(), desktop.width()),
-                     qBound(1, stored.height(), desktop.height()));
-    // Width and height are clamped above, so the far corner cannot overflow.
-    const QRect place(stored.topLeft(), size);
+    const QSize size(qBound(1, storedSize.width(), desktop.width()),
+                     qBound(1, storedSize.height(), desktop.height()));
     for (const QScreen *screen : screens) {
-        if (screen->geometry().intersects(place))
-            return place;
+        const QRect area = screen->geometry();
+        if (overlaps(storedTopLeft.x(), size.width(), area.x(), area.width()) &&
+            overlaps(storedTopLeft.y(), size.height(), area.y(), area.height()))
+            return QRect(storedTopLeft, size); // meets a screen, so its far corner fits an int
     }
     return QRect(designed, size);
+}
+
+QRect visibleWindowPlace(const QRect &stored, const QPoint &designed)
+{
+    return visibleWindowPlace(stored.topLeft(), stored.size(), designed);
 }

@@ -115,6 +115,18 @@ void TestCalendarForm::placeRead_data()
         << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"-5000\"\n"
                       "\"Left\"=\"30000\"\n")
         << kDesignedPlace;
+    QTest::newRow("left at the integer limit: the designed place")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"20\"\n"
+                      "\"Left\"=\"2147483647\"\n")
+        << kDesignedPlace;
+    QTest::newRow("top at the integer limit: the designed place")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"2147483647\"\n"
+                      "\"Left\"=\"20\"\n")
+        << kDesignedPlace;
+    QTest::newRow("left and top at the lowest integer: the designed place")
+        << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"-2147483648\"\n"
+                      "\"Left\"=\"-2147483648\"\n")
+        << kDesignedPlace;
     QTest::newRow("partly off the screen: kept")
         << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"20\"\n\"Left\"=\"-100\"\n")
         << QPoint(-100, 20);

@@ -9,6 +9,8 @@ from harness import APP_KEY, HEADER, PANEL_TITLE, Raw, Session, wait_until
 LEFT_DESIGNED = (173, 147)
 RIGHT_DESIGNED = (288, 144)
 PANEL_DESIGNED = (392, 146)
+INT_MAX = 2**31 - 1
+INT_MIN = -2**31
 # Eye width 40 and height 30 give an outline 2 * (40 / 2) + 1 by 2 * (30 / 2) + 1.
 EYE_SIZE = (41, 31)
 
@@ -154,12 +156,27 @@ class StartupTest(unittest.TestCase):
             ("RightEye", -3000, -3000, RIGHT_DESIGNED),
             # Partly on the screen: the stored place holds.
             ("LeftEye", 1000, 1250, (1250, 1000)),
+            # At the integer limits the far edge must not wrap round onto the screen.
+            ("LeftEye", 147, INT_MAX, LEFT_DESIGNED),
+            ("LeftEye", INT_MAX, 173, LEFT_DESIGNED),
+            ("RightEye", INT_MIN, INT_MIN, RIGHT_DESIGNED),
+            ("RightEye", 144, INT_MAX, RIGHT_DESIGNED),
+            ("MainForm", 146, INT_MAX, PANEL_DESIGNED),
+            ("MainForm", INT_MAX, INT_MAX, PANEL_DESIGNED),
+            ("MainForm", INT_MIN, 392, PANEL_DESIGNED),
         ]
+        titles = {"MainForm": PANEL_TITLE}
         for section, top, left, expected in cases:
             with self.subTest(section=section, top=top, left=left):
                 with Session(settings={section: {"top": top, "left": left}}) as s:
-                    window = s.wait_window(section)
+                    window = s.wait_window(titles.get(section, section))
                     self.assertEqual(self.first_place(s, window), expected)
+                    self.assertEqual(s.terminate(), 0)
+                    # Saved back where it was shown, not at the stored limit (the
+                    # right eye has moved on to dock against the left one).
+                    if section != "RightEye":
+                        saved = folded(s.read_settings()[section])
+                        self.assertEqual((int(saved["left"]), int(saved["top"])), expected)
 
     def test_interrupt_and_hangup_save_and_exit_like_terminate(self):
         for sig in (signal.SIGINT, signal.SIGHUP):
