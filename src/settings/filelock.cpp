@@ -22,6 +22,7 @@ int openLockFile(const std::string &lockPath)
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
+        errno = EINVAL;
         return -1;
     }
     return fd;
@@ -32,8 +33,10 @@ int openLockFile(const std::string &lockPath)
 FileLock::FileLock(const std::string &lockPath, std::chrono::milliseconds patience)
 {
     m_fd = openLockFile(lockPath);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_error = errno;
         return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     std::chrono::milliseconds pause{2};
     while (true) {
@@ -41,11 +44,15 @@ FileLock::FileLock(const std::string &lockPath, std::chrono::milliseconds patien
             m_locked = true;
             return;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR)
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            m_error = errno;
             return;
+        }
         const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
+        if (now >= deadline) {
+            m_error = EWOULDBLOCK;
             return;
+        }
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(50));

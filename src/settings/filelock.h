@@ -9,7 +9,8 @@
 class FileLock
 {
 public:
-    static constexpr std::chrono::milliseconds defaultPatience{3000};
+    // A save holds the lock for milliseconds; a longer wait would hold up the program's end.
+    static constexpr std::chrono::milliseconds defaultPatience{1000};
 
     explicit FileLock(const std::string &lockPath,
                       std::chrono::milliseconds patience = defaultPatience);
@@ -18,8 +19,11 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     bool isLocked() const { return m_locked; }
+    // Why the lock was not taken: EWOULDBLOCK when another holder kept it, else the open's error.
+    int error() const { return m_error; }
 
 private:
     int m_fd = -1;
     bool m_locked = false;
+    int m_error = 0;
 };

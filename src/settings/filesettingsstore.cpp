@@ -5,7 +5,9 @@
 #include "safefileio.h"
 #include "storeerrors.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <pwd.h>
@@ -111,11 +113,13 @@ void FileSettingsStore::close()
     const std::vector<Write> writes = std::move(m_writes);
     m_writes.clear();
     std::optional<bool> firstSectionOnFile;
+    std::string reason;
     bool saved = false;
     try {
-        saved = commit(writes, firstSectionOnFile);
+        saved = commit(writes, firstSectionOnFile, reason);
     } catch (const std::bad_alloc &) {
         saved = false;
+        reason = "out of memory";
     }
     m_keyMissing = false;
     std::optional<RegDocument> unsaved = std::move(m_unsaved);
@@ -128,8 +132,10 @@ void FileSettingsStore::close()
     // Reads go on from what the file held, not from writes that never reached it.
     if (unsaved)
         m_document = std::move(*unsaved);
-    throw firstSectionOnFile.value_or(firstSectionSeen) ? valueSetError(first.name)
-                                                        : sectionCreateError(first.section);
+    std::string detail = m_filePath + ": " + reason;
+    throw firstSectionOnFile.value_or(firstSectionSeen)
+        ? valueSetError(first.name, std::move(detail))
+        : sectionCreateError(first.section, std::move(detail));
 }
 
 std::string FileSettingsStore::sectionPath(const std::string &section) const
@@ -138,32 +144,45 @@ std::string FileSettingsStore::sectionPath(const std::string &section) const
 }
 
 bool FileSettingsStore::commit(const std::vector<Write> &writes,
-                               std::optional<bool> &firstSectionOnFile)
+                               std::optional<bool> &firstSectionOnFile, std::string &reason)
 {
-    if (m_filePath.empty())
+    const auto fail = [&reason](std::string why) {
+        reason = std::move(why);
         return false;
+    };
+    if (m_filePath.empty())
+        return fail("no home folder to keep the settings in");
     // Nothing is written into a folder that someone else could have prepared.
     const std::string folder = folderOf(m_filePath);
-    if (!createFolders(folder) || !isPrivateFolder(folder))
-        return false;
+    if (!createFolders(folder))
+        return fail("the folder " + folder + " cannot be created: " + std::strerror(errno));
+    if (!isPrivateFolder(folder))
+        return fail("the folder " + folder + " is not this user's alone");
     const std::string target = resolveLinkedFile(m_filePath);
     if (folderOf(target) != folder && !isPrivateFolder(folderOf(target)))
-        return false;
+        return fail("the folder " + folderOf(target) + " is not this user's alone");
 
-    const FileLock lock(m_filePath + ".lock");
+    const std::string lockPath = m_filePath + ".lock";
+    const FileLock lock(lockPath);
     if (!lock.isLocked())
-        return false;
+        return fail(lock.error() == EWOULDBLOCK
+                        ? "the lock " + lockPath + " is held by another process"
+                        : "the lock " + lockPath +
+                              " cannot be used: " + std::strerror(lock.error()));
+    // Every writer holds the lock while its temporary file exists: any left now is a dead one's.
+    removeStaleTemporaryFiles(target);
 
     std::string bytes;
     const FileState state = readSettingsFile(target, bytes);
     if (state == FileState::Unreadable)
-        return false; // never overwrite what could not be read
+        return fail("not a regular file that can be read"); // never overwrite what was not read
     std::optional<RegDocument> onFile;
     if (state == FileState::Read)
         onFile = RegDocument::parse(bytes);
     const bool parsed = onFile.has_value();
     if (!parsed && state != FileState::Missing && !moveFileAside(target))
-        return false;
+        return fail(std::string("the unreadable file cannot be moved aside: ") +
+                    std::strerror(errno));
     RegDocument document = parsed ? std::move(*onFile) : RegDocument();
 
     if (m_keyMissing)
@@ -174,10 +193,14 @@ bool FileSettingsStore::commit(const std::vector<Write> &writes,
         document.setText(write.sectionPath, write.name, write.text);
     }
     const std::string content = document.serialize();
+    // A file the next read would refuse as too large would cost every setting in it.
+    if (content.size() > maxSettingsFileSize)
+        return fail("the file would grow past its limit of " + std::to_string(maxSettingsFileSize) +
+                    " bytes");
     // A file that already says all this is left alone: nothing to sync.
     const bool unchanged = parsed && content == bytes;
     if (!unchanged && !replaceFileContent(target, content))
-        return false;
+        return fail(std::strerror(errno));
     m_document = std::move(document);
     return true;
 }

@@ -44,9 +44,11 @@ private:
     };
 
     std::string sectionPath(const std::string &section) const;
-    // Applies `writes` (and the missing key) to the file as it is now; false when the file could
-    // not be read, moved aside or replaced. Tells whether the first write's section was on file.
-    bool commit(const std::vector<Write> &writes, std::optional<bool> &firstSectionOnFile);
+    // Applies `writes` (and the missing key) to the file as it is now; false, with the reason,
+    // when the file could not be read, moved aside or replaced, or would grow past the size a
+    // read accepts. Tells whether the first write's section was on file.
+    bool commit(const std::vector<Write> &writes, std::optional<bool> &firstSectionOnFile,
+                std::string &reason);
 
     std::string m_filePath;
     std::string m_keyPath;

@@ -1,7 +1,9 @@
 #include "safefileio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -57,6 +59,21 @@ int createTemporaryFile(const std::string &path, std::string &temporary)
         fd = ::open(temporary.c_str(), flags, 0600);
     }
     return fd;
+}
+
+// "<base>.tmp" or "<base>.tmp-<digits>", the names createTemporaryFile() gives.
+bool isTemporaryName(std::string_view name, std::string_view base)
+{
+    if (name.size() < base.size() + 4 || name.substr(0, base.size()) != base ||
+        name.substr(base.size(), 4) != ".tmp")
+        return false;
+    std::string_view rest = name.substr(base.size() + 4);
+    if (rest.empty())
+        return true;
+    if (rest.front() != '-' || rest.size() == 1)
+        return false;
+    rest.remove_prefix(1);
+    return std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<char> lookupBuffer()
@@ -164,14 +181,44 @@ bool replaceFileContent(const std::string &path, std::string_view content)
     if (fd < 0)
         return false;
     bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
         ::unlink(temporary.c_str());
+        errno = failure; // the caller reports why the write failed, not the clean-up
         return false;
     }
     // The new content is in place; a folder that cannot be synced does not undo that.
     syncFolder(folderOf(path));
     return true;
+}
+
+void removeStaleTemporaryFiles(const std::string &path)
+{
+    const std::string folder = folderOf(path);
+    const std::string base = path.substr(folder.size() == 1 ? 1 : folder.size() + 1);
+    DIR *listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    const int folderFd = ::dirfd(listing);
+    while (const dirent *entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!isTemporaryName(name, base))
+            continue;
+        // Only plain files of ours: a link or a folder planted under such a name is left alone.
+        struct stat info;
+        if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 bool moveFileAside(const std::string &path)
@@ -206,7 +253,11 @@ bool createFolders(const std::string &folder)
             break;
     }
     struct stat info;
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (::stat(folder.c_str(), &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode))
+        errno = ENOTDIR;
+    return S_ISDIR(info.st_mode);
 }
 
 bool isPrivateFolder(const std::string &folder)

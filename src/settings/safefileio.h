@@ -28,9 +28,14 @@ std::string resolveLinkedFile(const std::string &path);
 std::string folderOf(const std::string &path);
 
 // Writes a 0600 temporary file beside `path`, syncs it and renames it over `path`, then syncs the
-// folder. False when the rename did not happen; the old file is then left as it was. Once the
-// rename has happened the write has succeeded, whatever the folder's sync says.
+// folder. False when the rename did not happen (errno tells why); the old file is then left as it
+// was. Once the rename has happened the write has succeeded, whatever the folder's sync says.
 bool replaceFileContent(const std::string &path, std::string_view content);
+
+// Removes the temporary files that replaceFileContent() left beside `path` when its process was
+// killed. Only safe under the lock that every writer holds while its temporary file exists: then
+// no running writer has one. Links and folders under such names are left alone.
+void removeStaleTemporaryFiles(const std::string &path);
 
 // Renames `path` to "<path>.bad-YYYYMMDD-HHMMSS" (a numbered variant when that name is taken),
 // never replacing an existing file.

@@ -3,12 +3,22 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // Raised by the store; what() is the user-facing message in UTF-8.
 class StoreError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string &message, std::string detail = {})
+        : std::runtime_error(message), m_detail(std::move(detail))
+    {
+    }
+
+    // Where and why, for a log line ("<file>: <reason>"); empty when the message says it all.
+    const std::string &detail() const { return m_detail; }
+
+private:
+    std::string m_detail;
 };
 
 // A key of the current user's settings tree, opened for one handler's reads and

@@ -10,12 +10,12 @@ StoreError valueFetchError(const std::string &valueName)
     return StoreError("'" + valueName + "' の取得に失敗しました");
 }
 
-StoreError sectionCreateError(const std::string &sectionName)
+StoreError sectionCreateError(const std::string &sectionName, std::string detail)
 {
-    return StoreError("キー " + sectionName + " の作成に失敗しました");
+    return StoreError("キー " + sectionName + " の作成に失敗しました", std::move(detail));
 }
 
-StoreError valueSetError(const std::string &valueName)
+StoreError valueSetError(const std::string &valueName, std::string detail)
 {
-    return StoreError("'" + valueName + "' の設定に失敗しました");
+    return StoreError("'" + valueName + "' の設定に失敗しました", std::move(detail));
 }

@@ -1,5 +1,6 @@
 #include "filesettingsstore.h"
 #include "regdocument.h"
+#include "safefileio.h"
 #include "settingstestsupport.h"
 
 #include <QRegularExpression>
@@ -63,6 +64,7 @@ enum class Planted {
     TmpFolder,
     LockIsLink,
     TmpIsLink,
+    StaleTemporaryFiles,
 };
 
 bool isKind(const QString &path, mode_t kind)
@@ -132,6 +134,8 @@ private slots:
     void killedWriterLeavesLoadableFile();
     void specialFilesNeitherHangNorLose_data();
     void specialFilesNeitherHangNorLose();
+    void sizeLimitHeldOnWrite_data();
+    void sizeLimitHeldOnWrite();
     void sessionIsOneTransaction();
     void sessionsMergeOnlyTheirOwnValues();
     void homeMustBeAbsolute_data();
@@ -496,10 +500,12 @@ void TestFileSettingsStore::killedWriterLeavesLoadableFile()
         QCOMPARE(store->readInteger("Padding", "p99", -1), 99);
         QVERIFY(setAsideFiles(QFileInfo(m_file).absolutePath()).isEmpty());
 
-        // The dead writer's lock is gone.
+        // The dead writer's lock is gone, and the next save clears any temporary file it left.
         store->writeInteger("MainForm", "count", -5);
         store->close();
         QCOMPARE(openSettingsStore("Kavrel\\Pupix2")->readInteger("MainForm", "count", 0), -5);
+        QCOMPARE(QDir(QFileInfo(m_file).absolutePath()).entryList({"Pupix2.reg.tmp*"}, QDir::Files),
+                 QStringList());
     }
 }
 
@@ -529,6 +535,8 @@ void TestFileSettingsStore::specialFilesNeitherHangNorLose_data()
         << Planted::TmpFolder << "5 " + noError << true;
     QTest::newRow("lock file is a link") << Planted::LockIsLink << "5 " + setFailed << false;
     QTest::newRow("temporary file is a link") << Planted::TmpIsLink << "5 " + noError << true;
+    QTest::newRow("temporary files of killed writers, removed")
+        << Planted::StaleTemporaryFiles << "5 " + noError << true;
 }
 
 void TestFileSettingsStore::specialFilesNeitherHangNorLose()
@@ -558,6 +566,14 @@ void TestFileSettingsStore::specialFilesNeitherHangNorLose()
     case Planted::LockHeldByAnother:
         holder = holdLock(m_file + ".lock", release);
         QVERIFY(holder > 0);
+        // The holder's own temporary file, in use: never removed.
+        QVERIFY(putFileBytes(m_file + ".tmp-7", "in use"));
+        break;
+    case Planted::StaleTemporaryFiles:
+        QVERIFY(putFileBytes(m_file + ".tmp", "killed"));
+        QVERIFY(putFileBytes(m_file + ".tmp-123456789", "killed"));
+        // Only our own names: a file that merely starts alike stays.
+        QVERIFY(putFileBytes(m_file + ".tmp-1x", "someone else's"));
         break;
     case Planted::LinkToDevZero:
         QVERIFY(QFile::remove(m_file) && symlink("/dev/zero", path.constData()) == 0);
@@ -631,6 +647,10 @@ void TestFileSettingsStore::specialFilesNeitherHangNorLose()
     QStringList expected = {"Pupix2.reg"};
     if (planted == Planted::TmpFolder || planted == Planted::TmpIsLink)
         expected << "Pupix2.reg.tmp";
+    if (planted == Planted::LockHeldByAnother)
+        expected << "Pupix2.reg.tmp-7";
+    if (planted == Planted::StaleTemporaryFiles)
+        expected << "Pupix2.reg.tmp-1x";
     const QStringList aside = setAsideFiles(folder);
     if (planted == Planted::OverSizeFile) {
         QCOMPARE(aside.size(), 1);
@@ -643,6 +663,63 @@ void TestFileSettingsStore::specialFilesNeitherHangNorLose()
     expected.sort();
     present.sort();
     QCOMPARE(present, expected);
+}
+
+void TestFileSettingsStore::sizeLimitHeldOnWrite_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("error");
+
+    QTest::newRow("a value replaced by one as long: saved") << "MainForm"
+                                                            << "top" << QByteArray("<no error>");
+    QTest::newRow("a new value past the limit: refused")
+        << "MainForm"
+        << "grown" << QByteArray("'grown' の設定に失敗しました");
+    QTest::newRow("a new section past the limit: refused")
+        << "LeftEye"
+        << "top" << QByteArray("キー LeftEye の作成に失敗しました");
+}
+
+void TestFileSettingsStore::sizeLimitHeldOnWrite()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, error);
+
+    // A valid file a few bytes under the limit that every read accepts.
+    const QByteArray values =
+        header + "[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\MainForm]\n\"top\"=\"5\"\n";
+    const qsizetype padding = qsizetype(maxSettingsFileSize) - values.size() - 10;
+    QVERIFY(putFileBytes(m_file, values + "; " + QByteArray(padding - 3, 'x') + "\n"));
+    const QByteArray before = fileBytes(m_file);
+    QCOMPARE(before.size(), qsizetype(maxSettingsFileSize) - 10);
+
+    std::string detail;
+    auto store = openSettingsStore("Kavrel\\Pupix2");
+    const std::string raised = storeError([&] {
+        try {
+            store->writeInteger(section.toStdString(), name.toStdString(), 7);
+            store->close();
+        } catch (const StoreError &failure) {
+            detail = failure.detail();
+            throw;
+        }
+    });
+    QCOMPARE(QByteArray::fromStdString(raised), error);
+
+    // Saved and still readable, or refused with the file as it was.
+    auto reread = openSettingsStore("Kavrel\\Pupix2");
+    const bool saved = error == "<no error>";
+    QCOMPARE(reread->readInteger("MainForm", "top", -1), saved ? 7 : 5);
+    QVERIFY(fileBytes(m_file).size() <= qsizetype(maxSettingsFileSize));
+    if (!saved) {
+        QCOMPARE(fileBytes(m_file), before);
+        // A log line can tell which file and why.
+        QVERIFY2(QString::fromStdString(detail).startsWith(m_file + ": ") &&
+                     QString::fromStdString(detail).contains("limit"),
+                 detail.c_str());
+    }
 }
 
 void TestFileSettingsStore::sessionIsOneTransaction()
