@@ -1,6 +1,7 @@
 #include "logoffwatcher.h"
 
 #include "tapplication.h"
+#include "terminationsignals.h"
 #include "tmainform.h"
 
 #include <QGuiApplication>
@@ -8,16 +9,37 @@
 #include <QSocketNotifier>
 #include <exception>
 
-namespace {
-// Save requests arrive outside any event handler, so their errors are shown here.
-void watchSaveRequests(LogoffWatcher *watcher)
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+LogoffWatcher::LogoffWatcher(QObject *parent) : QObject(parent)
 {
-    if (!qGuiApp)
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager &) { emit saveRequested(); });
+        // The session manager's quit arrives as the application's quit event.
+        qGuiApp->installEventFilter(this);
+    }
+    const int fd = catchTerminationSignals();
+    if (fd < 0)
         return;
-    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, watcher,
-                     [watcher](QSessionManager &) { emit watcher->saveRequested(); });
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this, fd] {
+#ifndef Q_OS_WIN
+        char buffer[16];
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+#endif
+        requestLogoff();
+    });
 }
-} // namespace
+
+LogoffWatcher::~LogoffWatcher()
+{
+    delete m_notifier;
+    releaseTerminationSignals();
+}
 
 void LogoffWatcher::attach(TMainForm *panel)
 {
@@ -26,77 +48,25 @@ void LogoffWatcher::attach(TMainForm *panel)
         try {
             panel->saveSettings();
         } catch (const std::exception &error) {
-            TApplication::showError(QString::fromUtf8(error.what()));
+            TApplication::logError(error);
         }
     });
+    if (m_requested)
+        QMetaObject::invokeMethod(
+            panel, [panel] { panel->close(); }, Qt::QueuedConnection);
 }
 
-#ifndef Q_OS_WIN
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-// Written by the signal handler, read on the user-interface thread.
-int signalPipe[2] = {-1, -1};
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-extern "C" void onLogoffSignal(int)
+bool LogoffWatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-    errno = saved;
-}
-} // namespace
-
-LogoffWatcher::LogoffWatcher(QObject *parent) : QObject(parent)
-{
-    watchSaveRequests(this);
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
-        return;
-    m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        char buffer[16];
-        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
-        }
-        emit logoffRequested();
-    });
-
-    struct sigaction action = {};
-    action.sa_handler = onLogoffSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    // A signal ignored by whoever started us (nohup) stays ignored.
-    for (int signal : kSignals) {
-        struct sigaction previous = {};
-        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
-            ::sigaction(signal, &action, nullptr);
+    if (watched == qGuiApp && event->type() == QEvent::Quit) {
+        requestLogoff();
+        return true; // the panel's close query ends the program, not a close of every window
     }
+    return QObject::eventFilter(watched, event);
 }
 
-LogoffWatcher::~LogoffWatcher()
+void LogoffWatcher::requestLogoff()
 {
-    for (int signal : kSignals) {
-        struct sigaction current = {};
-        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == onLogoffSignal)
-            ::signal(signal, SIG_DFL);
-    }
-    delete m_notifier;
-    for (int &fd : signalPipe) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
+    m_requested = true;
+    emit logoffRequested();
 }
-
-#else
-// On Windows the end of the session arrives as the session manager's request.
-LogoffWatcher::LogoffWatcher(QObject *parent) : QObject(parent)
-{
-    watchSaveRequests(this);
-}
-LogoffWatcher::~LogoffWatcher() = default;
-#endif

@@ -2,12 +2,14 @@
 
 #include "logoffwatcher.h"
 #include "qttranslations.h"
+#include "settingsstore.h"
 #include "tmainform.h"
 #include "windowset.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -43,27 +45,77 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 void TApplication::showError(const QString &message)
 {
+    auto *application = qobject_cast<TApplication *>(qApp);
+    if (application && application->m_unattended) {
+        logError(message);
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, kTitle, message, QMessageBox::Ok);
+    if (application)
+        application->m_openBoxes.append(&box);
     box.exec();
+    if (application)
+        application->m_openBoxes.removeAll(&box);
+}
+
+void TApplication::logError(const QString &message, const QString &detail)
+{
+    QString line = kTitle + QStringLiteral(": ") + message;
+    if (!detail.isEmpty())
+        line += QStringLiteral(" (") + detail + QLatin1Char(')');
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void TApplication::logError(const std::exception &error)
+{
+    const auto *storeError = dynamic_cast<const StoreError *>(&error);
+    logError(QString::fromUtf8(error.what()),
+             storeError ? QString::fromStdString(storeError->detail()) : QString());
+}
+
+void TApplication::stopWaitingOnPeople()
+{
+    m_unattended = true;
+    // A box closed unread still tells its error, where a log can keep it.
+    for (const QPointer<QMessageBox> &box : std::as_const(m_openBoxes)) {
+        if (!box)
+            continue;
+        logError(box->text());
+        box->done(QMessageBox::Ok);
+    }
 }
 
 int TApplication::run()
 {
+    // Made first: an end of the session during start-up closes any error box at once, and the
+    // close query runs as soon as the windows exist.
+    LogoffWatcher logoff;
+    connect(&logoff, &LogoffWatcher::logoffRequested, this, &TApplication::stopWaitingOnPeople);
+
     createWindowSet(
         [](const std::exception &error) { showError(QString::fromUtf8(error.what())); });
     MainForm->setHelpFile(m_helpFile);
 
+    connect(MainForm, &TMainForm::closeFailed, this,
+            [this](const QString &message, const QString &detail) {
+                m_saveFailed = true;
+                if (m_unattended)
+                    logError(message, detail);
+                else
+                    showError(message);
+            });
     // exit() rather than quit(): quitting would first ask every window to close again.
     connect(
-        MainForm, &TMainForm::closeAccepted, this, [] { QCoreApplication::exit(0); },
-        Qt::QueuedConnection);
+        MainForm, &TMainForm::closeAccepted, this,
+        [this] { QCoreApplication::exit(m_saveFailed ? 1 : 0); }, Qt::QueuedConnection);
     // Logging off runs the same close query as closing the control panel; a
     // save request of the session manager that does not end the session only saves.
-    LogoffWatcher logoff;
     logoff.attach(MainForm);
 
     MainForm->show();
-    exec();
+    const int exitCode = exec();
     destroyWindowSet();
-    return 0;
+    return exitCode;
 }

@@ -1,9 +1,19 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <exception>
+
+class QMessageBox;
 
 // The application object: identity, the window set, and the error box that
 // shows any error a handler raises before the program goes on.
+//
+// Ending: a close the user asked for shows a failed save's error box once and then ends; the
+// end of the session (a termination signal, the session manager) never waits on a person: it
+// closes any error box, writes errors to standard error, and ends. Either way the exit code is
+// non-zero when the settings could not be saved.
 class TApplication : public QApplication
 {
     Q_OBJECT
@@ -17,11 +27,22 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Shows `message` in the error box captioned with the application title.
+    // Shows `message` in the error box captioned with the application title; once the session
+    // is ending, writes it to standard error instead.
     static void showError(const QString &message);
+    // Writes the error to standard error in one line, with where and why when known (the file
+    // and reason a store error gives): for when no one may be waited on.
+    static void logError(const QString &message, const QString &detail = {});
+    static void logError(const std::exception &error);
 
     const QString &helpFile() const { return m_helpFile; }
 
 private:
+    // The end of the session was asked for: from now on nothing waits on a person.
+    void stopWaitingOnPeople();
+
     QString m_helpFile;
+    bool m_unattended = false;
+    bool m_saveFailed = false;
+    QList<QPointer<QMessageBox>> m_openBoxes;
 };

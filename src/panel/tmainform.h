@@ -73,8 +73,11 @@ public:
     bool isBlinking() const { return FBlink.FBlinking; }
 
 signals:
-    // The close query passed: the program is to end.
+    // The close query has run (once): the program is to end.
     void closeAccepted();
+    // Emitted before closeAccepted when the close query's save failed: the store's message and,
+    // for a log line, the file and reason.
+    void closeFailed(const QString &message, const QString &detail);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -217,6 +220,7 @@ private:
     THelpForm *m_helpForm = nullptr;
     QPointer<QWidget> m_fontViewer;
     QPointer<QWidget> m_calendar;
+    bool m_closing = false;
 };
 
 extern TMainForm *MainForm;

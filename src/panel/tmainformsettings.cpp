@@ -83,7 +83,7 @@ void TMainForm::applySettings(const PanelSettings &s)
     Lkakudo->setPosition(static_cast<qint16>(s.lkakudo));
     Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
     rinkaku->setValue(s.rinkaku);
-    const QRect place = visibleWindowPlace(QRect(QPoint(s.left, s.top), size()), kDesignedPlace);
+    const QRect place = visibleWindowPlace(QPoint(s.left, s.top), size(), kDesignedPlace);
     setGeometry(place);
 }
 
@@ -102,9 +102,19 @@ void TMainForm::FormCloseQuery()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // The window stays as it is: the program ends once the close query has
-    // passed, and a failing save abandons the close (the error reaches the error box).
+    // The window stays as it is: the program ends once the close query has run, and it runs
+    // once. A failing save stops the query there, so the eye windows keep the places on file;
+    // the program still ends, and whoever ends it reports the error.
     event->ignore();
-    FormCloseQuery();
+    if (m_closing)
+        return;
+    m_closing = true;
+    try {
+        FormCloseQuery();
+    } catch (const StoreError &error) {
+        emit closeFailed(QString::fromUtf8(error.what()), QString::fromStdString(error.detail()));
+    } catch (const std::exception &error) {
+        emit closeFailed(QString::fromUtf8(error.what()), QString());
+    }
     emit closeAccepted();
 }

@@ -1,7 +1,8 @@
 // The session manager's save request saves the settings and leaves the
-// program running; only the end of the session closes it.
+// program running; only the end of the session closes it, however early it comes.
 #include "logoffwatcher.h"
 #include "panelfixture.h"
+#include "terminationsignals.h"
 
 #include <QScrollBar>
 #include <QSessionManager>
@@ -16,6 +17,8 @@ class TestSessionSave : public QObject
 private slots:
     void saveRequestOrEnd_data();
     void saveRequestOrEnd();
+    void sessionEndRunsTheCloseQuery_data();
+    void sessionEndRunsTheCloseQuery();
 };
 
 void TestSessionSave::saveRequestOrEnd_data()
@@ -64,6 +67,53 @@ void TestSessionSave::saveRequestOrEnd()
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());
     QCOMPARE(run.stored("LeftEye", "left"), std::nullopt);
+}
+
+enum class SessionEnd { Signal, SignalBeforeWindows, SessionManagerQuit };
+
+void TestSessionSave::sessionEndRunsTheCloseQuery_data()
+{
+    QTest::addColumn<SessionEnd>("end");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SessionEnd::Signal << SIGTERM;
+    QTest::newRow("SIGHUP") << SessionEnd::Signal << SIGHUP;
+    QTest::newRow("SIGTERM before the windows exist waits for them")
+        << SessionEnd::SignalBeforeWindows << SIGTERM;
+    QTest::newRow("SIGINT before the windows exist waits for them")
+        << SessionEnd::SignalBeforeWindows << SIGINT;
+    QTest::newRow("the session manager's quit") << SessionEnd::SessionManagerQuit << 0;
+}
+
+void TestSessionSave::sessionEndRunsTheCloseQuery()
+{
+    QFETCH(SessionEnd, end);
+    QFETCH(int, signal);
+
+    // As main does first of all: the signal is held, not acted on by default (which would end
+    // this test process).
+    if (end == SessionEnd::SignalBeforeWindows) {
+        catchTerminationSignals();
+        ::raise(signal);
+    }
+    PanelRun run;
+    QVERIFY(run.isValid());
+    LogoffWatcher watcher;
+    run.start();
+    part<QScrollBar>("ScrollBar3")->setValue(150);
+    QSignalSpy closed(MainForm, &TMainForm::closeAccepted);
+    watcher.attach(MainForm);
+    if (end == SessionEnd::Signal)
+        ::raise(signal);
+    if (end == SessionEnd::SessionManagerQuit) {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(watcher.isLogoffRequested());
+    // The close query ran: settings saved, eyes hidden.
+    QCOMPARE(run.stored("MainForm", "hiritu"), 150);
+    QVERIFY(!LeftEye->isVisible());
+    QVERIFY(!RightEye->isVisible());
 }
 
 QTEST_MAIN(TestSessionSave)

@@ -144,7 +144,7 @@ private slots:
     void nonTextValueStopsLoad_data();
     void nonTextValueStopsLoad();
     void closingSavesEverythingThenHidesEyes();
-    void failingSaveAbandonsClose();
+    void failingSaveStillEndsOnce();
 
 private:
     std::unique_ptr<PanelRun> m_run;
@@ -355,7 +355,7 @@ void TestPanelStore::closingSavesEverythingThenHidesEyes()
     QVERIFY(!LeftEye->isVisible());
 }
 
-void TestPanelStore::failingSaveAbandonsClose()
+void TestPanelStore::failingSaveStillEndsOnce()
 {
     m_run->start();
     MainForm->FormCloseQuery();
@@ -376,22 +376,25 @@ void TestPanelStore::failingSaveAbandonsClose()
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());
 
+    // The close reports the error once and ends all the same; the query stopped at the failed
+    // save, so the eye windows were not hidden and saved nothing.
+    QSignalSpy failed(MainForm, &TMainForm::closeFailed);
     QSignalSpy accepted(MainForm, &TMainForm::closeAccepted);
     MainForm->close();
-    QCOMPARE(accepted.count(), 0);
-    QCOMPARE(guardedApp()->errors,
-             QStringList({QStringLiteral("キー MainForm の作成に失敗しました")}));
-    QVERIFY(MainForm->isVisible());
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().at(0).toString(), QStringLiteral("キー MainForm の作成に失敗しました"));
+    QVERIFY(failed.first().at(1).toString().startsWith(kavrel + "/Pupix2.reg: "));
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(guardedApp()->errors, QStringList());
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());
 
-    // Once the folder is usable again, closing goes through.
-    QVERIFY(QFile::remove(kavrel));
+    // Asked again while the program ends (another "終了", a signal): no second query, no second
+    // error.
     MainForm->close();
+    QCOMPARE(failed.count(), 1);
     QCOMPARE(accepted.count(), 1);
-    QVERIFY(!LeftEye->isVisible());
-    QVERIFY(!RightEye->isVisible());
-    QCOMPARE(m_run->stored("MainForm", "vis"), 1);
+    QVERIFY(QFile::remove(kavrel));
 }
 
 int main(int argc, char **argv)
