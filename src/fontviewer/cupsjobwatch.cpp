@@ -1,8 +1,8 @@
 #include "cupsjobwatch.h"
 
+#include "cupscalls.h"
 #include "printerror.h"
 
-#include <QLibrary>
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
@@ -13,66 +13,6 @@
 namespace {
 constexpr int kPollMs = 500;
 constexpr int kWatchMs = 120000;
-// A server that does not answer within this counts as not telling.
-constexpr int kAnswerMs = 2000;
-
-// The calls the watch makes into libcups. Linked at start, libcups and what it
-// loads (TLS, Kerberos, Avahi) would cost every start-up megabytes and tens of
-// milliseconds; loaded here with the first job watched, it is mostly in memory
-// already, since Qt's print support has just printed through it.
-struct CupsCalls
-{
-    decltype(&::cupsGetJobs2) cupsGetJobs2 = nullptr;
-    decltype(&::cupsFreeJobs) cupsFreeJobs = nullptr;
-    decltype(&::cupsServer) cupsServer = nullptr;
-    decltype(&::cupsEncryption) cupsEncryption = nullptr;
-    decltype(&::cupsUser) cupsUser = nullptr;
-    decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
-    decltype(&::httpConnect2) httpConnect2 = nullptr;
-    decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
-    decltype(&::httpAssembleURI) httpAssembleURI = nullptr;
-    decltype(&::httpClose) httpClose = nullptr;
-    decltype(&::ippPort) ippPort = nullptr;
-    decltype(&::ippNewRequest) ippNewRequest = nullptr;
-    decltype(&::ippAddString) ippAddString = nullptr;
-    decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
-    decltype(&::ippGetInteger) ippGetInteger = nullptr;
-    decltype(&::ippDelete) ippDelete = nullptr;
-};
-
-template <typename Function> bool resolve(QLibrary &library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(library.resolve(name));
-    return function != nullptr;
-}
-
-// libcups's calls, or none where it cannot be loaded (then no job is watched).
-const CupsCalls *cups()
-{
-    static const std::optional<CupsCalls> loaded = []() -> std::optional<CupsCalls> {
-        QLibrary library(QStringLiteral("cups"), 2);
-        CupsCalls c;
-        const bool all = resolve(library, "cupsGetJobs2", c.cupsGetJobs2) &&
-                         resolve(library, "cupsFreeJobs", c.cupsFreeJobs) &&
-                         resolve(library, "cupsServer", c.cupsServer) &&
-                         resolve(library, "cupsEncryption", c.cupsEncryption) &&
-                         resolve(library, "cupsUser", c.cupsUser) &&
-                         resolve(library, "cupsDoRequest", c.cupsDoRequest) &&
-                         resolve(library, "httpConnect2", c.httpConnect2) &&
-                         resolve(library, "httpSetTimeout", c.httpSetTimeout) &&
-                         resolve(library, "httpAssembleURI", c.httpAssembleURI) &&
-                         resolve(library, "httpClose", c.httpClose) &&
-                         resolve(library, "ippPort", c.ippPort) &&
-                         resolve(library, "ippNewRequest", c.ippNewRequest) &&
-                         resolve(library, "ippAddString", c.ippAddString) &&
-                         resolve(library, "ippFindAttribute", c.ippFindAttribute) &&
-                         resolve(library, "ippGetInteger", c.ippGetInteger) &&
-                         resolve(library, "ippDelete", c.ippDelete);
-        // The library stays loaded for the program's life: QLibrary never unloads unasked.
-        return all ? std::optional(c) : std::nullopt;
-    }();
-    return loaded ? &*loaded : nullptr;
-}
 
 // The newest of our jobs on `queue`, finished or not: the one just handed over.
 // Asked on the connection that has just handed it over.
@@ -104,10 +44,10 @@ public:
     {
         if (!m_http) {
             m_http = m_cups.httpConnect2(m_cups.cupsServer(), m_cups.ippPort(), nullptr, AF_UNSPEC,
-                                         m_cups.cupsEncryption(), 1, kAnswerMs, nullptr);
+                                         m_cups.cupsEncryption(), 1, kCupsAnswerMs, nullptr);
             if (!m_http)
                 return {QueueJobState::Unknown, QueueState::Unknown};
-            m_cups.httpSetTimeout(m_http, kAnswerMs / 1000.0, nullptr, nullptr);
+            m_cups.httpSetTimeout(m_http, kCupsAnswerMs / 1000.0, nullptr, nullptr);
         }
         const int job = askEnum(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
                                 "/jobs/" + QByteArray::number(m_job), "job-state");

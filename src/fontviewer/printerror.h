@@ -21,6 +21,13 @@ inline constexpr char kQueueAbortedJob[] =
 inline constexpr char kQueueStoppedJob[] =
     "プリンタ「%1」で印刷ジョブが止まっています。プリンタまたは出力先を確認してください。";
 
+// What a print server that does not answer reports: naming the printer (%1), or the server (%1)
+// where no printer is known.
+inline constexpr char kPrinterNotAnswering[] =
+    "プリンタ「%1」のサーバーが応答しません。プリンタまたは出力先を確認してください。";
+inline constexpr char kServerNotAnswering[] =
+    "印刷サーバー「%1」が応答しません。プリンタまたは出力先を確認してください。";
+
 class QWidget;
 class QString;
 

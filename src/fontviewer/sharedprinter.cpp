@@ -2,6 +2,7 @@
 
 #include "cupsjobwatch.h"
 #include "printerror.h"
+#include "printserverprobe.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
@@ -25,6 +26,12 @@ QPrinter &sharedPrinter()
         qAddPostRoutine(releasePrinter);
     }
     return *g_printer;
+}
+
+bool printServerReady(QWidget *owner)
+{
+    // The printer chosen before, if any; making one now would ask the server here.
+    return printServerAnswers(owner, g_printer ? g_printer->printerName() : QString());
 }
 
 void printOnSharedPrinter(QWidget *owner, const std::function<void(QPrinter &)> &job)

@@ -10,6 +10,11 @@ class QWidget;
 // title once set.
 QPrinter &sharedPrinter();
 
+// Asks first whether the print server answers, before the printer, its dialog or a job asks it
+// on the interface thread; one that does not is reported in the print error box, naming the
+// printer. True when printing may go on.
+bool printServerReady(QWidget *owner);
+
 // Runs one print job on the shared printer. A job that fails shows the error box
 // over `owner`, and the program goes on; a job a print queue has taken is
 // watched until the queue is done with it.

@@ -315,6 +315,8 @@ QPrintDialog *TForm1::PrSetup()
 
 void TForm1::BitBtn2Click()
 {
+    if (!printServerReady(this))
+        return;
     if (PrSetup()->exec() != QDialog::Accepted)
         return;
     printOnSharedPrinter(this, [this](QPrinter &device) {

@@ -206,6 +206,8 @@ QPrintDialog *TListForm::PrSetD()
 
 void TListForm::SpeedButton1Click()
 {
+    if (!printServerReady(this))
+        return;
     if (PrSetD()->exec() != QDialog::Accepted)
         return;
     printOnSharedPrinter(this, [this](QPrinter &printer) {
