@@ -62,13 +62,14 @@ class SaveFails:
             os.chmod(folder, 0o777)
         elif self.how == "full small tmpfs":
             # Fill what is left, so that the next write has no room.
-            with open(folder / "filler", "wb") as filler:
-                try:
-                    while True:
-                        filler.write(b"\0" * 4096)
-                        filler.flush()
-                except OSError:
+            filler = os.open(folder / "filler", os.O_WRONLY | os.O_CREAT, 0o600)
+            try:
+                while os.write(filler, b"\0" * 4096) > 0:
                     pass
+            except OSError:
+                pass
+            finally:
+                os.close(filler)
         elif self.how == "held lock":
             self.lock = open(str(s.settings_path) + ".lock", "a")
             fcntl.flock(self.lock, fcntl.LOCK_EX)
