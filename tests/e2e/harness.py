@@ -526,6 +526,13 @@ class Session:
             raise AssertionError("the program ended with %s while waiting for %s"
                                  % (self.program.returncode, what))
 
+    def signal_x_server(self, sig):
+        """Sends sig to this session's Xvfb: SIGSTOP holds every client that
+        waits on it (the program's start-up included) until SIGCONT."""
+        for name, proc in self._helpers:
+            if name == "Xvfb":
+                proc.send_signal(sig)
+
     def send_signal(self, sig):
         self.program.send_signal(sig)
 

@@ -76,6 +76,9 @@ class SaveFails:
         return old
 
     def undo(self):
+        # The session's report of a failure reads the settings file: a FIFO would hold it.
+        if self.how == "FIFO at the path" and self.s.settings_path.is_fifo():
+            self.s.settings_path.unlink()
         if self.lock:
             self.lock.close()
             self.lock = None
@@ -139,11 +142,16 @@ class EndingTest(unittest.TestCase):
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):
                 with Session(start_program=False) as s:
-                    program = s.start()
-                    wait_until(lambda: catches_sigterm(program.pid), 10,
-                               "the program to catch SIGTERM")
-                    # Long before any window exists.
-                    s.send_signal(sig)
+                    # A held X server holds the program's start-up before any window
+                    # exists, however fast the machine.
+                    s.signal_x_server(signal.SIGSTOP)
+                    try:
+                        program = s.start()
+                        wait_until(lambda: catches_sigterm(program.pid), 10,
+                                   "the program to catch SIGTERM")
+                        s.send_signal(sig)
+                    finally:
+                        s.signal_x_server(signal.SIGCONT)
                     self.assertEqual(s.wait_exit(), 0)
                     saved = s.read_settings()
                     self.assertEqual(saved["MainForm"].get("hiritu"), "100")
