@@ -157,10 +157,11 @@ bool FileSettingsStore::commit(const std::vector<Write> &writes,
     if (!createFolders(folder))
         return fail("the folder " + folder + " cannot be created: " + std::strerror(errno));
     if (!isPrivateFolder(folder))
-        return fail("the folder " + folder + " is not this user's alone");
+        return fail("the folder " + folder + " may be written by others or is not the user's own");
     const std::string target = resolveLinkedFile(m_filePath);
     if (folderOf(target) != folder && !isPrivateFolder(folderOf(target)))
-        return fail("the folder " + folderOf(target) + " is not this user's alone");
+        return fail("the folder " + folderOf(target) +
+                    " may be written by others or is not the user's own");
 
     const std::string lockPath = m_filePath + ".lock";
     const FileLock lock(lockPath);
