@@ -83,6 +83,10 @@ QString faceBehindAlias(const QString &name)
 QFont installedApplicationFont()
 {
     QFont font = QGuiApplication::font();
+    if (const QString face = installedFace(kWindowFace); QFontDatabase::hasFamily(face)) {
+        font.setFamilies({face});
+        return font;
+    }
 #ifdef PUPIX2_HAVE_FONTCONFIG
     // One face only: with a second one Qt 6.4 asks for the fallback list at once.
     if (const QString face = fontconfigFamily(font.family()); !face.isEmpty())
