@@ -75,12 +75,12 @@ int main(int argc, char *argv[])
     extras->hide();
     menu->hide();
 
-    QColorDialog colour(MainForm);
+    QColorDialog colour;
     const double colourMs = timeToPaint(watch, &colour, [&colour] { colour.show(); });
     colour.hide();
 
     QPrinter printer;
-    QPrintDialog print(&printer, MainForm);
+    QPrintDialog print(&printer);
     const double printMs = timeToPaint(watch, &print, [&print] { print.show(); });
     print.hide();
 

@@ -137,7 +137,8 @@ def main():
         for count in args.faces:
             folder = tempfile.mkdtemp(prefix="pupix2-faces-")
             folders.append(folder)
-            config = subprocess.run([sys.executable, str(HERE / "make_faces.py"), folder, str(count)],
+            # make_faces.py runs on the system Python, which has python3-fonttools.
+            config = subprocess.run([str(HERE / "make_faces.py"), folder, str(count)],
                                     check=True, capture_output=True, text=True).stdout.strip()
             subprocess.run(["fc-cache", "-f"], env=dict(os.environ, FONTCONFIG_FILE=config),
                            check=True)
