@@ -149,6 +149,16 @@ int main(int argc, char *argv[])
         xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
         w.damage = xcb_generate_id(c);
         xcb_damage_create(c, w.damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        // A program quicker than the watcher may have mapped and drawn it already.
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED) {
+            w.mapped = true;
+            w.mappedMs = msSince(start);
+            if (holdsDrawing(c, window))
+                w.paintedMs = w.mappedMs;
+        }
+        std::free(attributes);
         xcb_flush(c);
     };
     const auto done = [&](double Watched::*field, double *last) {
@@ -183,8 +193,10 @@ int main(int argc, char *argv[])
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY) {
             const auto *e = reinterpret_cast<xcb_create_notify_event_t *>(event);
-            if (e->parent == root)
+            if (e->parent == root) {
                 watch(e->window);
+                allPainted = done(&Watched::paintedMs, &paintedMs);
+            }
         } else if (type == XCB_MAP_NOTIFY) {
             const auto *e = reinterpret_cast<xcb_map_notify_event_t *>(event);
             if (auto found = windows.find(e->window);
