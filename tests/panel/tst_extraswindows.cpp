@@ -19,6 +19,7 @@ class TestExtrasWindows : public QObject
 private slots:
     void fontViewerMadeWhenFirstChosen();
     void calendarReadsItsPlaceWhenFirstChosen();
+    void calendarLoadErrorIsReportedAndItStillShows();
 };
 
 void TestExtrasWindows::fontViewerMadeWhenFirstChosen()
@@ -83,6 +84,24 @@ void TestExtrasWindows::calendarReadsItsPlaceWhenFirstChosen()
 
     run.stop();
     QVERIFY(!CalendarForm);
+}
+
+void TestExtrasWindows::calendarLoadErrorIsReportedAndItStillShows()
+{
+    PanelRun run;
+    QVERIFY(run.isValid());
+    run.start();
+    QVERIFY(run.createError.isEmpty());
+
+    // A value of the wrong kind: the error reaches the error box at the first
+    // choice, and the calendar shows with the place read before it.
+    QVERIFY(run.writeStore("Windows Registry Editor Version 5.00\n\n"
+                           "[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n"
+                           "\"Top\"=\"201\"\n\"Left\"=dword:00000010\n"));
+    part<QAction>("D1")->trigger();
+    QVERIFY(!run.createError.isEmpty());
+    QVERIFY(CalendarForm && CalendarForm->isVisible());
+    QCOMPARE(CalendarForm->geometry().topLeft(), QPoint(216, 201));
 }
 
 QTEST_MAIN(TestExtrasWindows)
