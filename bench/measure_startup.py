@@ -55,7 +55,7 @@ def watch(s, watcher, names, argv):
     """(mapped ms, painted ms, peak RSS KiB) of one start of argv."""
     shutil.rmtree(s.config_home, ignore_errors=True)
     s.config_home.mkdir(mode=0o700)
-    out = subprocess.run([str(watcher), "--settle", "1000", names, "--"] + argv,
+    out = subprocess.run([str(watcher), "--settle", "1000", "--timeout", "60000", names, "--"] + argv,
                          env=s.program_env(), capture_output=True, text=True, timeout=120)
     fields = out.stdout.split()
     if out.returncode != 0 or len(fields) < 6:
