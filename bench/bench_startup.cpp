@@ -1,84 +1,132 @@
-// Start-up figures of the whole window set with the fonts fontconfig sees
-// (point FONTCONFIG_FILE at a folder of generated faces, see measure_fonts.py):
-//   - when the eye windows are shown, from the start of the window set;
-//   - when the window set is complete, and what that adds after the eyes;
-//   - the control panel shown and painted, and the event loop idle again.
+// Where the start-up time goes, in the order start-up spends it: loading the
+// program (from the spawn, when PUPIX2_BENCH_SPAWN_NS holds the monotonic clock
+// at the spawn, as measure_startup.py sets it), the platform and its X
+// connection, the toolkit's translations, the font database, the faces the
+// windows ask for, the session bus, the window set, the eyes' first paint and
+// the control panel's; then peak memory. Point FONTCONFIG_FILE at a folder of
+// generated faces to see what they add (measure_fonts.py, measure_startup.py).
 // Prints figures; it never fails on slowness. Runs offscreen unless told
 // otherwise; the settings live in a temporary folder.
 
 #include "benchsetup.h"
-#include "teyewindow.h"
-#include "tform1.h"
+#include "japanesefaces.h"
+#include "qttranslations.h"
+#include "tlefteye.h"
+#include "trighteye.h"
 #include "tmainform.h"
 #include "windowset.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDBusConnection>
 #include <QEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <set>
+#include <vector>
 
 namespace {
-QElapsedTimer g_clock;
-double g_eyesShownMs = -1;
+using Clock = std::chrono::steady_clock;
 
-double msSince(const QElapsedTimer &clock)
+double msBetween(Clock::time_point from, Clock::time_point to)
 {
-    return clock.nsecsElapsed() / 1e6;
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// Notes when the first eye window is shown.
-class ShowWatch : public QObject
+// Notes the windows that have had their first paint.
+class PaintWatch : public QObject
 {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && g_eyesShownMs < 0 &&
-            qobject_cast<TEyeWindow *>(watched))
-            g_eyesShownMs = msSince(g_clock);
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            painted.insert(static_cast<QWidget *>(watched)->window());
         return false;
     }
+    std::set<QWidget *> painted;
 };
 
+long peakRssKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void runUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const Clock::time_point entered = Clock::now();
     useOffscreenUnlessAsked();
     const QTemporaryDir settingsFolder;
     if (!useOwnFolders(settingsFolder))
         return 1;
     qInstallMessageHandler(dropPlatformNotices);
+
+    struct Phase
+    {
+        const char *what;
+        double ms;
+    };
+    std::vector<Phase> phases;
+    if (const QByteArray spawn = qgetenv("PUPIX2_BENCH_SPAWN_NS"); !spawn.isEmpty()) {
+        const Clock::time_point spawned{std::chrono::nanoseconds(spawn.toLongLong())};
+        phases.push_back({"process start and loading (to main)", msBetween(spawned, entered)});
+    }
+    Clock::time_point mark = entered;
+    const auto phase = [&](const char *what) {
+        const Clock::time_point now = Clock::now();
+        phases.push_back({what, msBetween(mark, now)});
+        mark = now;
+    };
+
     QApplication application(argc, argv);
-    ShowWatch watch;
+    phase("platform and X connection");
+    installQtJapanese(&application);
+    phase("toolkit translations");
+    const qsizetype families = QFontDatabase::families().size();
+    phase("font database fill");
+    const QFont applicationFont = installedApplicationFont();
+    phase("faces for the windows (fontconfig)");
+    const bool bus = QDBusConnection::sessionBus().isConnected();
+    phase(bus ? "session bus connection" : "session bus (none)");
+
+    PaintWatch watch;
     application.installEventFilter(&watch);
-
-    g_clock.start();
     createWindowSet([](const std::exception &error) { qFatal("%s", error.what()); });
-    const double createdMs = msSince(g_clock);
+    phase("window set created, eyes shown");
+    const auto painted = [&](QWidget *window) { return watch.painted.count(window) > 0; };
+    runUntil([&] { return painted(LeftEye) && painted(RightEye); });
+    phase("eyes' first paint");
+    const Clock::time_point eyesPainted = mark;
     MainForm->show();
-    QCoreApplication::processEvents();
-    const double panelMs = msSince(g_clock);
-    // Anything queued by the windows for the event loop (deferred creation, layouts).
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    const double idleMs = msSince(g_clock);
+    runUntil([&] { return painted(MainForm); });
+    phase("control panel shown and painted");
 
-    std::printf("platform %s, fontconfig file %s, %lld families\n",
+    std::printf("platform %s, fontconfig file %s, %lld families, application font %s\n",
                 qPrintable(QGuiApplication::platformName()),
                 qgetenv("FONTCONFIG_FILE").isEmpty() ? "(system)"
                                                      : qgetenv("FONTCONFIG_FILE").constData(),
-                qlonglong(QFontDatabase::families().size()));
-    std::printf("eye windows shown                   %8.1f ms\n", g_eyesShownMs);
-    std::printf("window set created                  %8.1f ms  (%.1f ms after the eyes)\n",
-                createdMs, createdMs - g_eyesShownMs);
-    std::printf("control panel shown and painted     %8.1f ms\n", panelMs);
-    std::printf("event loop idle                     %8.1f ms\n", idleMs);
-    std::printf("faces: panel %s, viewer %s\n", qPrintable(QFontInfo(MainForm->font()).family()),
-                Form1 ? qPrintable(QFontInfo(Form1->font()).family()) : "(not created)");
+                qlonglong(families), qPrintable(QFontInfo(applicationFont).family()));
+    for (const Phase &p : phases)
+        std::printf("  %-40s %8.1f ms\n", p.what, p.ms);
+    std::printf("  %-40s %8.1f ms\n", "main to both eyes painted", msBetween(entered, eyesPainted));
+    std::printf("  %-40s %8ld KiB\n", "peak RSS, control panel shown", peakRssKib());
     destroyWindowSet();
     return 0;
 }

@@ -24,8 +24,9 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)
-# measure_fonts.py makes its faces with fontTools and indexes them with fc-cache.
-bench_packages=(x11-apps xtrace python3-fonttools fontconfig)
+# measure_fonts.py makes its faces with fontTools and indexes them with fc-cache; the start-up
+# watcher sees windows painted through the X damage extension.
+bench_packages=(x11-apps xtrace python3-fonttools fontconfig libxcb-damage0-dev)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")

@@ -38,11 +38,23 @@ PointerSource *createPointerSource(QObject *parent)
     return chosen;
 #endif
 }
+// Font viewer: four windows, hidden. The first progress window and version
+// box are never shown; each use makes its own.
+template <typename Load> void createFontViewer(const Load &load)
+{
+    Form1 = new TForm1;
+    load([] { Form1->FormCreate(); });
+    ListForm = new TListForm(Form1);
+    Form1->setListForm(ListForm);
+    QObject::connect(ListForm, &TListForm::helpRequested, MainForm, &TMainForm::help1Click);
+    ProgForm = new TProgForm(Form1);
+    AboutBox = new TAboutBox(Form1);
+}
 } // namespace
 
 void createWindowSet(const std::function<void(const std::exception &)> &reportError)
 {
-    const auto load = [&](auto &&formCreate) {
+    const auto load = [reportError](auto &&formCreate) {
         try {
             formCreate();
         } catch (const std::exception &error) {
@@ -67,26 +79,27 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
     LeftEye->show();
     RightEye->show();
 
-    // Font viewer: four windows, hidden. The start-up progress window and
-    // version box are never shown; each use makes its own.
-    Form1 = new TForm1;
-    load([] { Form1->FormCreate(); });
-    ListForm = new TListForm(Form1);
-    Form1->setListForm(ListForm);
-    QObject::connect(ListForm, &TListForm::helpRequested, MainForm, &TMainForm::help1Click);
-    ProgForm = new TProgForm(Form1);
-    AboutBox = new TAboutBox(Form1);
-    MainForm->setFontViewerWindow(Form1);
-
-    // The calendar comes last and stays hidden until the extras menu shows it.
-    CalendarForm = new TCalendarForm;
-    load([] { CalendarForm->FormCreate(); });
-    MainForm->setCalendarWindow(CalendarForm);
+    // The hidden windows are made when the extras menu first asks for them, so
+    // nothing the eyes do not need (the font list, the calendar's store
+    // read) stands between the start and the eyes on screen.
+    MainForm->setFontViewerWindow([load]() -> QWidget * {
+        if (!Form1)
+            createFontViewer(load);
+        return Form1;
+    });
+    MainForm->setCalendarWindow([load]() -> QWidget * {
+        if (!CalendarForm) {
+            CalendarForm = new TCalendarForm;
+            load([] { CalendarForm->FormCreate(); });
+        }
+        return CalendarForm;
+    });
 }
 
 void destroyWindowSet()
 {
-    // Font viewer windows; the start-up progress window and version box go with Form1.
+    // Font viewer windows, where they were made; the first progress window and version box go
+    // with Form1.
     delete AboutBox.data();
     delete ProgForm.data();
     delete ListForm;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 
 #ifdef PUPIX2_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -47,11 +48,20 @@ QStringList japaneseSubstitutes(const QString &name)
 
 QString installedFace(const QString &name)
 {
+    // Each question to the font database runs fontconfig's substitution rules; every
+    // window asks, and the answer holds for the run.
+    static QHash<QString, QString> answers;
+    if (const auto known = answers.constFind(name); known != answers.cend())
+        return *known;
+    QString face = name;
     for (const QString &substitute : japaneseSubstitutes(name)) {
-        if (QFontDatabase::hasFamily(substitute))
-            return substitute;
+        if (QFontDatabase::hasFamily(substitute)) {
+            face = substitute;
+            break;
+        }
     }
-    return name;
+    answers.insert(name, face);
+    return face;
 }
 
 QFont windowFont(const QString &name, int pixelSize)
@@ -83,6 +93,11 @@ QString faceBehindAlias(const QString &name)
 QFont installedApplicationFont()
 {
     QFont font = QGuiApplication::font();
+    if (const QString face = installedFace(kWindowFace);
+        face != kWindowFace || QFontDatabase::hasFamily(face)) {
+        font.setFamilies({face});
+        return font;
+    }
 #ifdef PUPIX2_HAVE_FONTCONFIG
     // One face only: with a second one Qt 6.4 asks for the fallback list at once.
     if (const QString face = fontconfigFamily(font.family()); !face.isEmpty())

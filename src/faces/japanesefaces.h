@@ -28,7 +28,11 @@ QFont windowFont(const QString &name, int pixelSize);
 // seconds with ten thousand faces.
 QString faceBehindAlias(const QString &name);
 
-// The application font in the face behind its family's alias.
+// The application font, at the platform's size, in the installed face for the
+// window face: menus, dialogs and message boxes take it, and their Japanese
+// texts in a face without Japanese glyphs would have Qt search every installed
+// family for a fallback. With no Japanese face installed, the face behind the
+// platform font's alias.
 QFont installedApplicationFont();
 
 // `font` in `face` (the face behind it, for an alias) alone, without glyphs borrowed from other

@@ -62,7 +62,6 @@ TMainForm::TMainForm()
 
     createControls();
     createMenus();
-    createTrayIcon();
     createTimers();
     routeContextMenusToWindow(this);
 
@@ -307,6 +306,10 @@ void TMainForm::hideEvent(QHideEvent *event)
 
 void TMainForm::FormHide()
 {
+    // Made at the first hiding: the tray and the session bus it asks keep nothing
+    // at start-up waiting, and the icon is first needed now.
+    if (!LMDTrayIcon1)
+        createTrayIcon();
     LMDTrayIcon1->setVisible(true);
 }
 

@@ -7,8 +7,8 @@
 #include "panelsettings.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <random>
 
 class QAction;
@@ -53,9 +53,11 @@ public:
     void setPointerSource(PointerSource *pointer);
     // Where the help document lies; set once at start-up.
     void setHelpFile(const QString &path) { m_helpFile = path; }
-    // The windows the extras menu shows; set once at start-up, none until then.
-    void setFontViewerWindow(QWidget *window) { m_fontViewer = window; }
-    void setCalendarWindow(QWidget *window) { m_calendar = window; }
+    // Where the extras menu gets the windows it shows: each call returns the one
+    // window, made on the first. Set once at start-up; nothing is shown until then.
+    using WindowSource = std::function<QWidget *()>;
+    void setFontViewerWindow(WindowSource source) { m_fontViewer = std::move(source); }
+    void setCalendarWindow(WindowSource source) { m_calendar = std::move(source); }
     // Saves the settings record and the control positions. Store errors propagate.
     void saveSettings();
 
@@ -218,8 +220,8 @@ private:
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;
     THelpForm *m_helpForm = nullptr;
-    QPointer<QWidget> m_fontViewer;
-    QPointer<QWidget> m_calendar;
+    WindowSource m_fontViewer;
+    WindowSource m_calendar;
     bool m_closing = false;
 };
 

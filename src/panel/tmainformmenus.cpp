@@ -14,10 +14,11 @@
 #include <QSystemTrayIcon>
 
 namespace {
-// Shows the one window made at start-up, or brings it to the front when it is
-// already shown; a minimised window comes back as it was.
-void showAndRaise(QWidget *window)
+// Shows the one window of its kind (made by `source` the first time), or brings
+// it to the front when it is already shown; a minimised window comes back as it was.
+void showAndRaise(const TMainForm::WindowSource &source)
 {
+    QWidget *window = source ? source() : nullptr;
     if (!window)
         return;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

@@ -11,7 +11,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from harness import PANEL_TITLE, REPO, Session, wait_until
+from harness import PANEL_TITLE, REPO, SCREEN, Session, wait_until
 from test_panel import (PUPIL_SIZE_LABEL, centre, client_origin, hide_panel, open_popup_at,
                         wait_docked_eyes, wait_tray_icon)
 
@@ -19,6 +19,8 @@ CALENDAR_TITLE = "カレンダー"
 FONT_VIEWER_TITLE = "フォントビューワ"
 CALENDAR_DESIGNED = (216, 109)
 CLOCK_HEIGHT = 41
+VIEWER_SIZE = (463, 251)
+VIEWER_LIST_WIDTH = 161
 
 # The popup menu has six items, the extras submenu (the fifth) five.
 MENU_ITEMS = 6
@@ -114,6 +116,21 @@ def records(record):
         return record.read_text().splitlines()
     except FileNotFoundError:
         return []
+
+
+def dark_pixels(image, left=0, top=0, right=None, bottom=None):
+    """How many pixels of an area of an xwire.Image are dark, as text is."""
+    right = image.width if right is None else right
+    bottom = image.height if bottom is None else bottom
+    return sum(1 for y in range(top, bottom) for x in range(left, right)
+               if sum(image.pixel(x, y)) < 240)
+
+
+def topmost(s, windows):
+    """The one of `windows` the window manager stacks highest."""
+    out = s._x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+    stacking = [int(w, 16) for w in out.split("#", 1)[1].replace(",", " ").split()]
+    return max(windows, key=lambda w: stacking.index(w) if w in stacking else -1)
 
 
 def close_with_keys(s, window):
@@ -296,6 +313,74 @@ class ExtrasTest(unittest.TestCase):
             choose_extra(s, at_panel(), "calendar", "keys")
             calendar = s.wait_window(CALENDAR_TITLE)
             self.assertEqual(s.window_geometry(calendar)[:2], moved)
+            self.assertEqual(s.terminate(), 0)
+
+    @unittest.skipUnless((REPO / "src" / "fontviewer").is_dir(), "no font viewer in this build")
+    def test_viewer_and_calendar_first_chosen_after_a_start_show_as_designed(self):
+        shot = Path(os.environ.get("PUPIX2_VIEWER_CALENDAR_SCREENSHOT")
+                    or Path(tempfile.gettempdir()) / "pupix2-viewer-calendar.png")
+        with Session(window_manager=True) as s:
+            panel = s.wait_window(PANEL_TITLE)
+            left, right = wait_docked_eyes(s)
+            ox, oy = client_origin(s, panel)
+            cx, cy = centre(PUPIL_SIZE_LABEL)
+            openers = [(ox + cx, oy + cy)]
+            for eye in (left, right):
+                x, y, w, h = s.window_geometry(eye)
+                openers.append((x + w // 2, y + h // 2))
+            shown = []
+
+            def opener():
+                """A place of an eye or the panel that no extras window (with its frame) covers."""
+                frames = [s.window_geometry(window) for window in shown]
+                for px, py in openers:
+                    if not any(x - 30 <= px < x + w + 30 and y - 40 <= py < y + h + 30
+                               for x, y, w, h in frames):
+                        return px, py
+                self.fail("the extras windows cover the eyes and the panel")
+
+            # The viewer: its designed size, wholly on the screen, with the
+            # faces listed on the left and the sample text in the first face on the right.
+            choose_extra(s, opener(), "font viewer", "keys")
+            viewer = s.wait_window(FONT_VIEWER_TITLE)
+            shown.append(viewer)
+            vx, vy, vw, vh = s.window_geometry(viewer)
+            self.assertEqual((vw, vh), VIEWER_SIZE)
+            self.assertTrue(0 <= vx and vx + vw <= SCREEN[0] and 0 <= vy and vy + vh <= SCREEN[1],
+                            (vx, vy, vw, vh))
+
+            def viewer_filled():
+                image = s.grab(vx, vy, vw, vh)
+                listed = dark_pixels(image, 4, vh - 120, VIEWER_LIST_WIDTH - 20, vh - 4)
+                sample = dark_pixels(image, VIEWER_LIST_WIDTH + 16, vh - 150, vw - 24, vh - 4)
+                return listed > 50 and sample > 200
+            wait_until(viewer_filled, SHORT, "the viewer's list and sample text to be drawn")
+
+            # The calendar: its designed place, today's month above a running clock.
+            choose_extra(s, opener(), "calendar", "mouse")
+            calendar = s.wait_window(CALENDAR_TITLE)
+            shown.append(calendar)
+            self.assertEqual(s.window_geometry(calendar)[:2], CALENDAR_DESIGNED)
+            _, _, cw, ch = s.window_geometry(calendar)
+            self.assertGreaterEqual((cw, ch), (178, 192))
+
+            def calendar_filled():
+                image = s.grab(*CALENDAR_DESIGNED, cw, ch)
+                return (dark_pixels(image, 0, ch // 3, cw, ch - CLOCK_HEIGHT) > 100
+                        and dark_pixels(image, 0, ch - CLOCK_HEIGHT, cw, ch) > 20)
+            wait_until(calendar_filled, SHORT, "the calendar's month and clock to be drawn")
+            self.assertIsNone(self.saved_calendar(s))
+            s.screenshot(shot)
+            print("\nviewer and calendar screenshot: %s" % shot)
+
+            # Chosen again, each is the one window, brought to the front.
+            for title, window, extra in ((FONT_VIEWER_TITLE, viewer, "font viewer"),
+                                         (CALENDAR_TITLE, calendar, "calendar")):
+                with self.subTest(extra=extra):
+                    choose_extra(s, opener(), extra, "mouse")
+                    wait_until(lambda: topmost(s, [viewer, calendar]) == window, SHORT,
+                               "the %s to come to the front" % extra)
+                    self.assertEqual(s.find_windows(title), [window])
             self.assertEqual(s.terminate(), 0)
 
     @unittest.skipUnless((REPO / "src" / "fontviewer").is_dir(), "no font viewer in this build")

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QTest>
 
 class TestJapaneseFaces : public QObject
@@ -45,6 +46,9 @@ void TestJapaneseFaces::applicationFontIsInstalled()
     // A family Qt lists by that very name, not an alias it would have to search for.
     QCOMPARE(font.families().size(), 1);
     QVERIFY2(QFontDatabase::families().contains(font.family()), qPrintable(font.family()));
+    // The installed Japanese face, which holds the menus' Japanese texts itself.
+    QCOMPARE(font.family(), installedFace(kWindowFace));
+    QVERIFY(QRawFont::fromFont(font).supportsCharacter(U'終'));
     QCOMPARE(font.pointSizeF(), original.pointSizeF());
     QCOMPARE(font.weight(), original.weight());
 }

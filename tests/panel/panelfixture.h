@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSize>
 #include <QString>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <climits>
 #include <optional>
@@ -88,6 +89,13 @@ template <typename T> T *part(const char *name)
     if (!found)
         qFatal("the control panel has no %s", name);
     return found;
+}
+
+// The tray icon is in the notification area; it is made when first shown.
+inline bool trayIconShown()
+{
+    const auto *icon = MainForm->findChild<QSystemTrayIcon *>(QStringLiteral("LMDTrayIcon1"));
+    return icon && icon->isVisible();
 }
 
 // A click on the box itself: the check box's caption may not fill its width.

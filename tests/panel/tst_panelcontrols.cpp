@@ -158,7 +158,7 @@ void TestPanelControls::firstShowingWithNothingStored()
     QVERIFY(part<QAction>("N1")->isEnabled());
     QVERIFY(!part<QAction>("N2")->isEnabled());
     QVERIFY(!MainForm->currentSettings().shut);
-    QVERIFY(!part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+    QVERIFY(!trayIconShown());
 
     // The bars are linked with the height 10 below the width.
     part<QScrollBar>("ScrollBar1")->setValue(50);

@@ -208,7 +208,7 @@ void TestPanelMenus::hidingPanelShowsTrayIcon()
 
     m_run->start();
     QVERIFY(MainForm->isVisible());
-    QVERIFY(!part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+    QVERIFY(!trayIconShown());
     QCOMPARE(part<QPushButton>("Button1")->text(), QStringLiteral("コントロールパネルを消す"));
 
     if (hideBy == "button") {
@@ -219,7 +219,7 @@ void TestPanelMenus::hidingPanelShowsTrayIcon()
     }
     QVERIFY(!MainForm->isVisible());
     QVERIFY(!MainForm->currentSettings().vis);
-    QVERIFY(part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+    QVERIFY(trayIconShown());
 
     // The frame tick keeps the panel hidden, and a single click on the icon does not show it.
     MainForm->Timer1Timer();
@@ -241,13 +241,13 @@ void TestPanelMenus::hidingPanelShowsTrayIcon()
     }
     QVERIFY(MainForm->isVisible());
     QVERIFY(MainForm->currentSettings().vis);
-    QVERIFY(part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+    QVERIFY(trayIconShown());
     QVERIFY(part<QCheckBox>("tyrc")->isChecked());
     QCOMPARE(part<QLabel>("Label6")->text(), QStringLiteral("横×縦"));
 
     MainForm->Timer1Timer();
     QVERIFY(MainForm->isVisible());
-    QVERIFY(part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+    QVERIFY(trayIconShown());
 }
 
 void TestPanelMenus::storedHiddenPanelGoesToTrayAtFirstTick()
@@ -257,10 +257,10 @@ void TestPanelMenus::storedHiddenPanelGoesToTrayAtFirstTick()
     QVERIFY(!MainForm->currentSettings().vis);
     // The showing at start-up still aligned the controls.
     QVERIFY(part<QCheckBox>("tyrc")->isChecked());
-    QVERIFY(!part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+    QVERIFY(!trayIconShown());
 
     QTRY_VERIFY(!MainForm->isVisible());
-    QVERIFY(part<QSystemTrayIcon>("LMDTrayIcon1")->isVisible());
+    QVERIFY(trayIconShown());
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());
 }
@@ -302,7 +302,7 @@ void TestPanelMenus::extrasShowOneWindowAndKeepItsPlace()
     QWidget standIn;
     standIn.setWindowTitle(QStringLiteral("stand-in viewer"));
     standIn.resize(120, 80);
-    MainForm->setFontViewerWindow(&standIn);
+    MainForm->setFontViewerWindow([&standIn] { return &standIn; });
 
     const auto windowsTitled = [&] {
         QList<QWidget *> found;
@@ -312,15 +312,18 @@ void TestPanelMenus::extrasShowOneWindowAndKeepItsPlace()
         }
         return found;
     };
-    QCOMPARE(windowsTitled().size(), 1);
-    QWidget *window = windowsTitled().first();
-    QVERIFY(!window->isVisible());
+    // Nothing shown before the first choice, which makes the calendar.
+    QVERIFY(windowsTitled().size() <= 1);
+    for (const QWidget *window : windowsTitled())
+        QVERIFY(!window->isVisible());
 
     QAction *item = extrasItem(caption);
     QVERIFY(item);
     // Also with the eye windows closed.
     part<QAction>("N1")->trigger();
     item->trigger();
+    QCOMPARE(windowsTitled().size(), 1);
+    QWidget *window = windowsTitled().first();
     QVERIFY(window->isVisible());
     window->move(window->pos() + QPoint(23, 11));
     const QPoint place = window->pos();
@@ -349,11 +352,8 @@ void TestPanelMenus::extrasShowOneWindowAndKeepItsPlace()
 void TestPanelMenus::extrasWithoutTheirWindowDoNothing()
 {
     m_run->start();
-    {
-        QWidget gone;
-        MainForm->setFontViewerWindow(&gone);
-    }
-    MainForm->setCalendarWindow(nullptr);
+    MainForm->setFontViewerWindow([]() -> QWidget * { return nullptr; });
+    MainForm->setCalendarWindow({});
     const int windows = QApplication::topLevelWidgets().size();
     extrasItem(QStringLiteral("フォントビューワ(&F)"))->trigger();
     extrasItem(QStringLiteral("カレンダー(&D)"))->trigger();

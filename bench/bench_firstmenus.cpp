@@ -1,0 +1,99 @@
+// The first popup menu, its extras submenu, the first colour dialog and the
+// first print dialog, each from its showing to its first paint, after a start
+// like the program's. With --latin-font the application font is the platform's
+// Latin face instead of the Japanese window face, as it was before. Point
+// FONTCONFIG_FILE at a folder of generated faces to see what many faces cost
+// (measure_startup.py --menus). Prints figures; never fails on slowness.
+
+#include "benchsetup.h"
+#include "japanesefaces.h"
+#include "tmainform.h"
+#include "windowset.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <set>
+
+namespace {
+class PaintWatch : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            painted.insert(static_cast<QWidget *>(watched)->window());
+        return false;
+    }
+    std::set<QWidget *> painted;
+};
+
+// Milliseconds from show() to the window's first paint.
+double timeToPaint(PaintWatch &watch, QWidget *window, const std::function<void()> &show)
+{
+    QElapsedTimer clock;
+    clock.start();
+    show();
+    while (!watch.painted.count(window))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return clock.nsecsElapsed() / 1e6;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool latin = argc > 1 && !std::strcmp(argv[1], "--latin-font");
+    useOffscreenUnlessAsked();
+    const QTemporaryDir settingsFolder;
+    if (!useOwnFolders(settingsFolder))
+        return 1;
+    qInstallMessageHandler(dropPlatformNotices);
+    QApplication application(argc, argv);
+    PaintWatch watch;
+    application.installEventFilter(&watch);
+
+    createWindowSet([](const std::exception &error) { qFatal("%s", error.what()); });
+    if (latin)
+        QApplication::setFont(QFont(faceBehindAlias(QStringLiteral("Sans Serif"))));
+    timeToPaint(watch, MainForm, [] { MainForm->show(); });
+
+    auto *menu = MainForm->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    auto *extras = MainForm->findChild<QMenu *>(QStringLiteral("O1"));
+    const double menuMs = timeToPaint(watch, menu, [menu] { menu->popup(QPoint(40, 40)); });
+    const double extrasMs =
+        timeToPaint(watch, extras, [extras] { extras->popup(QPoint(240, 40)); });
+    extras->hide();
+    menu->hide();
+
+    QColorDialog colour;
+    const double colourMs = timeToPaint(watch, &colour, [&colour] { colour.show(); });
+    colour.hide();
+
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    const double printMs = timeToPaint(watch, &print, [&print] { print.show(); });
+    print.hide();
+
+    std::printf("platform %s, fontconfig file %s, %lld families, application font %s\n",
+                qPrintable(QGuiApplication::platformName()),
+                qgetenv("FONTCONFIG_FILE").isEmpty() ? "(system)"
+                                                     : qgetenv("FONTCONFIG_FILE").constData(),
+                qlonglong(QFontDatabase::families().size()),
+                qPrintable(QFontInfo(QApplication::font()).family()));
+    std::printf("  first popup menu painted         %8.1f ms\n", menuMs);
+    std::printf("  its extras submenu painted       %8.1f ms\n", extrasMs);
+    std::printf("  first colour dialog painted      %8.1f ms\n", colourMs);
+    std::printf("  first print dialog painted       %8.1f ms\n", printMs);
+    destroyWindowSet();
+    return 0;
+}
