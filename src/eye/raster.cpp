@@ -70,8 +70,19 @@ private:
 
 // Expects a Format_RGB32 image (the eye bitmap's format; the ARGB32 layouts work alike with
 // opaque colours): pixels are written as whole QRgb words.
-void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QColor &brush)
+void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QColor &brush,
+                 int rimWidth)
 {
+    if (rimWidth > 1) {
+        // A wider rim: the whole ellipse in the pen, then the inside again, inset so
+        // that its own one-pixel rim ends the wide one.
+        drawEllipse(image, box, pen, pen);
+        const int inset = rimWidth - 1;
+        if (box.x2 - box.x1 > 2 * inset && box.y2 - box.y1 > 2 * inset)
+            drawEllipse(image, {box.x1 + inset, box.y1 + inset, box.x2 - inset, box.y2 - inset},
+                        pen, brush);
+        return;
+    }
     Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
              image.format() == QImage::Format_ARGB32_Premultiplied);
     const EllipseCoverage ellipse(box);
