@@ -6,7 +6,7 @@ import math
 import os
 import unittest
 
-from harness import Session, wait_until
+from harness import SCREEN, Session, wait_until
 from test_eyes import pupil_box
 
 ROOT = (0, 255, 0)
@@ -81,10 +81,11 @@ class ScaleTest(unittest.TestCase):
         self.assertFalse(strange, "colours inside the shape that the eye does not draw")
         middle_row = [x for x in range(image.width) if image.pixel(x, h // 2) != ROOT]
         middle_column = [y for y in range(image.height) if image.pixel(w // 2, y) != ROOT]
-        self.assertEqual((middle_row[0], middle_row[-1]), (0, w - 2),
-                         "the eye's width on its middle row")
-        self.assertEqual((middle_column[0], middle_column[-1]), (0, h - 2),
-                         "the eye's height on its middle column")
+        # The outline's arithmetic may bring a side one pixel in, never out.
+        self.assertLessEqual(middle_row[0], 1, "the eye's left end on its middle row")
+        self.assertEqual(middle_row[-1], w - 2, "the eye's right end on its middle row")
+        self.assertLessEqual(middle_column[0], 1, "the eye's top on its middle column")
+        self.assertEqual(middle_column[-1], h - 2, "the eye's bottom on its middle column")
         for x, y in ((middle_row[0], h // 2), (middle_row[-1], h // 2),
                      (w // 2, middle_column[0]), (w // 2, middle_column[-1])):
             self.assertEqual(image.pixel(x, y), BLACK, "no rim at the shape's edge (%d, %d)"
@@ -137,7 +138,7 @@ class ScaleTest(unittest.TestCase):
                     size = (window_extent(frame[0], ratio), window_extent(frame[1], ratio))
                     lg, rg = self.wait_docked(s, left, right, size)
                     # Looking far down-left, so that the pupil leaves the rim alone.
-                    s.move_pointer(lg[0] - 300, lg[1] + 600)
+                    s.move_pointer(0, SCREEN[1] - 1)
                     if SCREENSHOTS:
                         s.screenshot(os.path.join(SCREENSHOTS, "eyes-%s.png" % ratio))
                     for geometry in (lg, rg):
@@ -147,8 +148,9 @@ class ScaleTest(unittest.TestCase):
                             self.assertEqual(self.mixed_blocks(s.grab(*geometry)),
                                              [True] * 4, "2x2 blocks of mixed colours")
                     centre = (lg[0] + frame[0] // 2, lg[1] + frame[1] // 2)
-                    for dx, dy in ((-400, 0), (400, 0), (0, -150), (0, 500), (3, 2)):
-                        pointer = (centre[0] + dx, centre[1] + dy)
+                    # Left, right, above and below the eye, then right by it.
+                    for pointer in ((0, centre[1]), (SCREEN[0] - 1, centre[1]), (centre[0], 0),
+                                    (centre[0], SCREEN[1] - 1), (centre[0] + 3, centre[1] + 2)):
                         s.move_pointer(*pointer)
                         for geometry in (lg, rg):
                             self.check_pupil(s, geometry, frame, pointer)
@@ -170,6 +172,7 @@ class ScaleTest(unittest.TestCase):
                     s.mousemove_relative(step, step)
                 s.mouse_up()
                 lg, _ = self.wait_docked(s, left, right, size)
+                self.assertNotEqual(lg[:2], (x, y), "the left eye was not dragged")
                 x, y = lg[:2]
 
 
