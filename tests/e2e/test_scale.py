@@ -45,7 +45,8 @@ def window_extent(device, ratio):
     return q_round(logical * ratio)
 
 
-class ScaleTest(unittest.TestCase):
+class ScaleCase(unittest.TestCase):
+    """Starting the program on a scaled display, and what a scaled eye shows."""
 
     def start(self, s, resources):
         s.set_root_colour("#%02x%02x%02x" % ROOT)
@@ -129,6 +130,10 @@ class ScaleTest(unittest.TestCase):
             self.fail("pupil centre %s, expected %s (pointer %s)" % (
                 seen.get("centre"), (expected[0] + x, expected[1] + y), pointer))
 
+
+
+class ScaleTest(ScaleCase):
+
     def test_eyes_are_drawn_in_device_pixels(self):
         for name, env, resources, ratio in SCALES:
             with self.subTest(name):
@@ -174,6 +179,46 @@ class ScaleTest(unittest.TestCase):
                 lg, _ = self.wait_docked(s, left, right, size)
                 self.assertNotEqual(lg[:2], (x, y), "the left eye was not dragged")
                 x, y = lg[:2]
+
+
+class TwoMonitorSession(Session):
+    """Two monitors side by side on one X screen, each SCREEN in size: LEFT
+    at the origin and RIGHT beside it."""
+
+    screen_size = (2 * SCREEN[0], SCREEN[1])
+
+    def _start_xvfb(self):
+        super()._start_xvfb()
+        width, height = SCREEN
+        # The output's own monitor becomes LEFT, so that only the two remain.
+        self._x(["xrandr", "--setmonitor", "LEFT", "%d/338x%d/270+0+0" % (width, height),
+                 "screen"])
+        self._x(["xrandr", "--setmonitor", "RIGHT",
+                 "%d/338x%d/270+%d+0" % (width, height, width), "none"])
+
+
+class MixedScaleTest(ScaleCase):
+
+    def test_eye_dragged_onto_a_scaled_monitor_is_drawn_at_its_scale(self):
+        with TwoMonitorSession(settings=SETTINGS, start_program=False,
+                               extra_env={"QT_SCREEN_SCALE_FACTORS": "LEFT=1;RIGHT=2"}) as s:
+            left, right = self.start(s, None)
+            lg, _ = self.wait_docked(s, left, right, (41, 61))
+            s.move_pointer(lg[0] + 20, lg[1] + 30)
+            s.mouse_down()
+            for _ in range(28):
+                s.mousemove_relative(50, 0)
+            s.mouse_up()
+            # At once on the right monitor, in its pixels, with the right eye docked.
+            frame = (outline_extent(40, 2), outline_extent(60, 2))
+            lg, rg = self.wait_docked(s, left, right, (82, 122))
+            self.assertGreaterEqual(lg[0], SCREEN[0], "the left eye is not on the right monitor")
+            s.move_pointer(SCREEN[0] + 100, SCREEN[1] - 1)
+            for geometry in (lg, rg):
+                wait_until(lambda: s.grab(*geometry).points(RED), 5, "the eye's frame")
+                self.check_shape(s.grab(*geometry), frame)
+                self.assertEqual(self.mixed_blocks(s.grab(*geometry)), [True] * 4,
+                                 "2x2 blocks of mixed colours")
 
 
 if __name__ == "__main__":
