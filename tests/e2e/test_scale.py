@@ -6,6 +6,8 @@ import math
 import os
 import unittest
 
+import xwire
+
 from harness import SCREEN, Session, wait_until
 from test_eyes import pupil_box
 
@@ -142,16 +144,35 @@ class ScaleTest(ScaleCase):
                     frame = (outline_extent(40, ratio), outline_extent(60, ratio))
                     size = (window_extent(frame[0], ratio), window_extent(frame[1], ratio))
                     lg, rg = self.wait_docked(s, left, right, size)
-                    # Looking far down-left, so that the pupil leaves the rim alone.
-                    s.move_pointer(0, SCREEN[1] - 1)
+                    # Looking far down-left: the pupils keep off the rims' middles.
+                    corner = (0, SCREEN[1] - 1)
+                    s.move_pointer(*corner)
+                    for geometry in (lg, rg):
+                        self.check_pupil(s, geometry, frame, corner)
                     if SCREENSHOTS:
                         s.screenshot(os.path.join(SCREENSHOTS, "eyes-%s.png" % ratio))
                     for geometry in (lg, rg):
-                        wait_until(lambda: s.grab(*geometry).points(RED), 5, "the eye's frame")
                         self.check_shape(s.grab(*geometry), frame)
                         if ratio == 2.0:
                             self.assertEqual(self.mixed_blocks(s.grab(*geometry)),
                                              [True] * 4, "2x2 blocks of mixed colours")
+                    # Covered and uncovered, the eyes are drawn again from what the
+                    # toolkit kept of them, in device pixels too.
+                    shown = [s.grab(*g) for g in (lg, rg)]
+                    with xwire.Connection(s.display) as conn:
+                        cover = conn.show_cover(lg[0] - 5, lg[1] - 5, lg[2] + rg[2] + 10,
+                                                lg[3] + 10, 0x0000FF)
+                        wait_until(lambda: not s.grab(*lg).points(RED), 5, "the cover")
+                        conn.destroy_window(cover)
+                    try:
+                        wait_until(lambda: [s.grab(*g) for g in (lg, rg)] == shown, 5,
+                                   "the eyes to show again as they were")
+                    except AssertionError:
+                        now = [s.grab(*g) for g in (lg, rg)]
+                        self.fail("after the cover: %s" % [
+                            [(x, y, a.pixel(x, y), b.pixel(x, y)) for y in range(a.height)
+                             for x in range(a.width) if a.pixel(x, y) != b.pixel(x, y)][:8]
+                            for a, b in zip(shown, now)])
                     centre = (lg[0] + frame[0] // 2, lg[1] + frame[1] // 2)
                     # Left, right, above and below the eye, then right by it.
                     for pointer in ((0, centre[1]), (SCREEN[0] - 1, centre[1]), (centre[0], 0),
