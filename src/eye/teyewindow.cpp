@@ -15,6 +15,7 @@
 #include <QPolygon>
 #include <QRegion>
 #include <QStyleHints>
+#include <QTransform>
 #include <QWindow>
 #include <cstring>
 
@@ -72,8 +73,10 @@ void TEyeWindow::applyShape()
         // repaint reach the X server as one image request per row of the shape.
         // A scaled window takes it in device pixels from the server itself: the
         // toolkit would scale it rect by rect and leave seams.
-        if (ratio == 1.0 || !m_native.isAvailable()) {
-            windowHandle()->setMask(ratio == 1.0 ? shape : QRegion());
+        if (ratio == 1.0) {
+            windowHandle()->setMask(shape);
+        } else if (!m_native.isAvailable()) {
+            windowHandle()->setMask(QTransform::fromScale(1 / ratio, 1 / ratio).map(shape));
         } else {
             windowHandle()->setMask(QRegion());
             m_native.setShape(shape);
@@ -208,11 +211,16 @@ void TEyeWindow::copyToBackingStore(const QRect &area, bool withBackground)
             copyRows(m_background, deviceArea);
         copyRows(m_frame, deviceArea);
     } else {
+        // Told their ratio, the images are drawn one pixel for one device pixel.
         QPainter painter(device);
         painter.setClipRect(area);
+        const auto draw = [&](QImage image) {
+            image.setDevicePixelRatio(m_ratio);
+            painter.drawImage(0, 0, image);
+        };
         if (withBackground)
-            painter.drawImage(0, 0, m_background);
-        painter.drawImage(0, 0, m_frame);
+            draw(m_background);
+        draw(m_frame);
     }
 }
 
