@@ -23,6 +23,9 @@ SETTINGS = {"MainForm": {"width": 40, "pupixh": 60, "pea": 1, "kurome": 0x0000FF
 SCALES = [
     ("Xft.dpi 192", {}, "Xft.dpi: 192\n", 2.0),
     ("QT_SCALE_FACTOR 1.5", {"QT_SCALE_FACTOR": "1.5"}, None, 1.5),
+    ("Xft.dpi 120", {}, "Xft.dpi: 120\n", 1.25),
+    ("Xft.dpi 168", {}, "Xft.dpi: 168\n", 1.75),
+    ("QT_SCREEN_SCALE_FACTORS 3", {"QT_SCREEN_SCALE_FACTORS": "3"}, None, 3.0),
 ]
 
 SCREENSHOTS = os.environ.get("PUPIX2_SCALE_SCREENSHOTS")
