@@ -30,11 +30,6 @@ void EyePair::setShape(EyeSide side, const EyeShape &shape)
         eye->setShape(shape);
 }
 
-const EyeOutline &EyePair::outline(EyeSide side) const
-{
-    return window(side)->outline();
-}
-
 void EyePair::setVisible(EyeSide side, bool visible)
 {
     if (TEyeWindow *eye = window(side))

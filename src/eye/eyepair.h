@@ -11,11 +11,9 @@
 #include <QPoint>
 #include <QPointer>
 
-class QImage;
-
 // Both eye windows as one: the shapes pushed to them, the right eye docked to
-// the left one, the frames composed for them, and their signals. Either window may be missing (not
-// yet created, or already destroyed); every call then skips it.
+// the left one, the frames composed for them, and their signals. Either window
+// may be missing (not yet created, or already destroyed); every call then skips it.
 class EyePair : public QObject
 {
     Q_OBJECT
@@ -31,8 +29,6 @@ public:
 
     // Gives the eye its shape; the window keeps its outline for drawing.
     void setShape(EyeSide side, const EyeShape &shape);
-    // The eye's outline in its device pixels; only while that eye is there.
-    const EyeOutline &outline(EyeSide side) const;
 
     void setVisible(EyeSide side, bool visible);
     // Hides the right eye, then the left one; a store error stops there.
