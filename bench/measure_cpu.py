@@ -12,7 +12,10 @@ Peak memory is read before the calendar is first shown, and again after it.
 A second, shorter run tunnels the program through xtrace to count the X
 requests per moving frame.  Prints a table; never fails on slowness.
 
-    python3 bench/measure_cpu.py [--seconds N] [--binary PATH]
+    python3 bench/measure_cpu.py [--seconds N] [--binary PATH] [--scale R]
+
+--scale sets Xft.dpi to 96 x R, as desktops do at R x 100 %, so that pupix2
+draws its eyes at that device pixel ratio; xeyes does not scale.
 """
 
 import argparse
@@ -130,8 +133,17 @@ def time_to_eyes(s):
     return max(m[0] for m in maps) - start
 
 
+def apply_scale(s, scale):
+    """Sets the display's Xft.dpi for a scale other than 1, before the program starts."""
+    if scale != 1:
+        resources = s.tmp / "Xresources"
+        resources.write_text("Xft.dpi: %d\n" % round(96 * scale))
+        subprocess.run(["xrdb", "-merge", str(resources)], env=s.tool_env(), check=True)
+
+
 def cpu_run(args):
     with Session(binary=args.binary, start_program=False) as s:
+        apply_scale(s, args.scale)
         shown = time_to_eyes(s)
         s.wait_window(PANEL_TITLE)
         centre = eyes_centre(s)
@@ -172,8 +184,8 @@ def cpu_run(args):
             xeyes.wait()
         s.terminate()
 
-    print("one Xvfb session, %.0f s per stretch, pointer moved by XTest every %d ms"
-          % (args.seconds, MOVE_INTERVAL * 1000))
+    print("one Xvfb session at scale %g, %.0f s per stretch, pointer moved by XTest every %d ms"
+          % (args.scale, args.seconds, MOVE_INTERVAL * 1000))
     print("%-8s %12s %13s %14s %13s" % ("program", "still CPU %", "moving CPU %",
                                         "still wakes/s", "peak RSS MiB"))
     for name, pid in pids.items():
@@ -194,6 +206,7 @@ def request_run(args):
         print("xtrace missing: no request count")
         return
     with Session(binary=args.binary, start_program=False) as s:
+        apply_scale(s, args.scale)
         fake = ":%d" % (int(s.display[1:]) + 50)
         log = s.tmp / "xtrace.log"
         env = s.tool_env()
@@ -229,6 +242,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=30.0,
                         help="length of each measured stretch (default 30)")
     parser.add_argument("--binary", help="the program (default: PUPIX2_BIN or build/pupix2)")
+    parser.add_argument("--scale", type=float, default=1.0,
+                        help="display scale through Xft.dpi (default 1; xeyes does not scale)")
     args = parser.parse_args()
     cpu_run(args)
     request_run(args)

@@ -1,6 +1,6 @@
 #include "eyelid.h"
 
-std::optional<GdiBox> eyelidBox(QSize bitmap, int frame)
+std::optional<GdiBox> eyelidBox(QSize bitmap, int frame, int overhang)
 {
     if (frame > 20)
         return std::nullopt;
@@ -13,5 +13,5 @@ std::optional<GdiBox> eyelidBox(QSize bitmap, int frame)
         bottom = height;
 
     // Wider than the bitmap on three sides so that only the lower arc shows.
-    return GdiBox{-10, -10, bitmap.width() + 10, bottom};
+    return GdiBox{-overhang, -overhang, bitmap.width() + overhang, bottom};
 }

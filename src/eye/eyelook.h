@@ -11,6 +11,8 @@ struct EyeLook
     int outlineWidth = 2;
     int pupilSize = 100;  // percent
     int pupilRatio = 100; // the pupil's width as a share of its height, percent
+    int rimWidth = 1;     // the pupil's and the lid's rims
+    int lidOverhang = 10; // how far the lid's ellipse reaches past the bitmap's sides and top
 
     friend bool operator==(const EyeLook &, const EyeLook &) = default;
 };

@@ -1,5 +1,7 @@
 #include "eyepair.h"
 
+#include "eyescale.h"
+#include "framerenderer.h"
 #include "teyewindow.h"
 
 #include <QEvent>
@@ -28,11 +30,6 @@ void EyePair::setShape(EyeSide side, const EyeShape &shape)
         eye->setShape(shape);
 }
 
-const EyeOutline &EyePair::outline(EyeSide side) const
-{
-    return window(side)->outline();
-}
-
 void EyePair::setVisible(EyeSide side, bool visible)
 {
     if (TEyeWindow *eye = window(side))
@@ -49,15 +46,36 @@ void EyePair::dock()
 {
     if (!isComplete())
         return;
-    const QPoint docked(m_left->x() + m_left->width(), m_left->y());
-    if (m_right->pos() != docked)
-        m_right->move(docked);
+    if (m_left->ratio() == 1.0 && m_right->ratio() == 1.0) {
+        const QPoint docked(m_left->x() + m_left->width(), m_left->y());
+        if (m_right->pos() != docked)
+            m_right->move(docked);
+        return;
+    }
+    // Logical places round to device pixels on their own: the eyes could miss each other by one.
+    const QRect left = m_left->deviceGeometry();
+    m_right->moveToDevicePlace(QPoint(left.x() + left.width(), left.y()));
 }
 
-bool EyePair::showFrame(EyeSide side, const QImage &frame)
+bool EyePair::showFrames(const EyeLook &look, QPoint pointer, const BlinkState &blink)
 {
-    TEyeWindow *eye = window(side);
-    return eye && eye->showFrame(frame);
+    if (!isComplete())
+        return false;
+    // Both eyes are composed at the left eye's size and look from the same centre
+    // in it; an eye on a screen of another ratio is composed at its own.
+    const QSize leftBitmap = m_left->frameSize();
+    bool changed = false;
+    for (const EyeSide side : {EyeSide::Left, EyeSide::Right}) {
+        TEyeWindow *eye = window(side);
+        const QSize bitmap = eye->ratio() == m_left->ratio() ? leftBitmap : eye->frameSize();
+        const QPoint eyeCentre =
+            eye->deviceGeometry().topLeft() + QPoint(bitmap.width() / 2, bitmap.height() / 2);
+        EyeFrameComposer &composer = m_composers[side == EyeSide::Left ? 0 : 1];
+        if (composer.compose(bitmap, eye->outline(), deviceLook(look, eye->ratio()), eyeCentre,
+                             pointer, eyelidFrame(blink, side)))
+            changed = eye->showFrame(composer.frame()) || changed;
+    }
+    return changed;
 }
 
 bool EyePair::eventFilter(QObject *watched, QEvent *event)

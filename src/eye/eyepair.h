@@ -1,5 +1,8 @@
 #pragma once
 
+#include "blinkstate.h"
+#include "eyeframecomposer.h"
+#include "eyelook.h"
 #include "eyeside.h"
 #include "outline.h"
 #include "teyewindow.h"
@@ -8,11 +11,9 @@
 #include <QPoint>
 #include <QPointer>
 
-class QImage;
-
 // Both eye windows as one: the shapes pushed to them, the right eye docked to
-// the left one, and their signals. Either window may be missing (not yet
-// created, or already destroyed); every call then skips it.
+// the left one, the frames composed for them, and their signals. Either window
+// may be missing (not yet created, or already destroyed); every call then skips it.
 class EyePair : public QObject
 {
     Q_OBJECT
@@ -28,16 +29,17 @@ public:
 
     // Gives the eye its shape; the window keeps its outline for drawing.
     void setShape(EyeSide side, const EyeShape &shape);
-    // The eye's outline; only while that eye is there.
-    const EyeOutline &outline(EyeSide side) const;
 
     void setVisible(EyeSide side, bool visible);
     // Hides the right eye, then the left one; a store error stops there.
     void hide();
-    // Moves the right eye next to the left one's top right corner.
+    // Moves the right eye next to the left one's top right corner, exact in
+    // device pixels.
     void dock();
-    // Returns whether the frame differed from the one shown.
-    bool showFrame(EyeSide side, const QImage &frame);
+    // Composes both eyes' frames in their device pixels, looking at `pointer`
+    // (device pixels of the screen) with the blink's lid, and shows those that
+    // changed. Returns whether a window got a new frame.
+    bool showFrames(const EyeLook &look, QPoint pointer, const BlinkState &blink);
 
 signals:
     // A window was moved, resized or shown.
@@ -51,4 +53,5 @@ protected:
 private:
     QPointer<TEyeWindow> m_left;
     QPointer<TEyeWindow> m_right;
+    EyeFrameComposer m_composers[2];
 };

@@ -18,10 +18,10 @@ QImage composeEyeFrame(const QImage &outlineLayer, const EyeLook &look, QPoint e
     QImage frame = outlineLayer;
     const GdiBox pupil =
         pupilBox(frame.size(), look.pupilSize, look.pupilRatio, eyeCentre, pointer);
-    drawEllipse(frame, pupil, Qt::black, look.pupil);
+    drawEllipse(frame, pupil, Qt::black, look.pupil, look.rimWidth);
     if (lidFrame) {
-        if (const auto lid = eyelidBox(frame.size(), *lidFrame))
-            drawEllipse(frame, *lid, Qt::black, look.lid);
+        if (const auto lid = eyelidBox(frame.size(), *lidFrame, look.lidOverhang))
+            drawEllipse(frame, *lid, Qt::black, look.lid, look.rimWidth);
     }
     return frame;
 }

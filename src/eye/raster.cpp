@@ -70,8 +70,41 @@ private:
 
 // Expects a Format_RGB32 image (the eye bitmap's format; the ARGB32 layouts work alike with
 // opaque colours): pixels are written as whole QRgb words.
-void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QColor &brush)
+void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QColor &brush,
+                 int rimWidth)
 {
+    if (rimWidth > 1) {
+        // A wider rim: the ring between the ellipse and one inset by rimWidth - 1 in the
+        // pen, then the inset ellipse, whose own one-pixel rim ends the wide one.
+        const int inset = rimWidth - 1;
+        if (box.x2 - box.x1 <= 2 * inset || box.y2 - box.y1 <= 2 * inset) {
+            drawEllipse(image, box, pen, pen);
+            return;
+        }
+        const GdiBox innerBox{box.x1 + inset, box.y1 + inset, box.x2 - inset, box.y2 - inset};
+        const EllipseCoverage outer(box);
+        const EllipseCoverage inner(innerBox);
+        const QRgb penRgb = pen.rgb();
+        const auto fill = [&](QRgb *line, int from, int to) {
+            from = std::max(from, 0);
+            to = std::min(to, image.width() - 1);
+            if (from <= to)
+                std::fill(line + from, line + to + 1, penRgb);
+        };
+        for (int y = std::max(box.y1, 0); y < std::min(box.y2, image.height()); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            const RowSpan o = outer.row(y);
+            const RowSpan i = inner.row(y);
+            if (i.first > i.last) {
+                fill(line, o.first, o.last);
+            } else {
+                fill(line, o.first, i.first - 1);
+                fill(line, i.last + 1, o.last);
+            }
+        }
+        drawEllipse(image, innerBox, pen, brush);
+        return;
+    }
     Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
              image.format() == QImage::Format_ARGB32_Premultiplied);
     const EllipseCoverage ellipse(box);

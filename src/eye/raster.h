@@ -11,9 +11,11 @@ class QImage;
 QColor colorFromBgr(int bgr);
 int bgrFromColor(const QColor &color);
 
-// An ellipse inscribed in `box`, filled with `brush` and rimmed by a one-pixel
-// `pen`; it covers exactly the box's pixels at its extremes. Clipped to the image.
-void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QColor &brush);
+// An ellipse inscribed in `box`, filled with `brush` and rimmed by `pen`,
+// rimWidth pixels wide; it covers exactly the box's pixels at its extremes.
+// Clipped to the image.
+void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QColor &brush,
+                 int rimWidth = 1);
 
 // The eye's outline polygon, winding fill, outlined in black `penWidth` pixels wide
 // with round joins, no antialiasing.

@@ -1,5 +1,6 @@
 #include "teyewindow.h"
 
+#include "eyescale.h"
 #include "raster.h"
 #include "settingskeypath.h"
 #include "settingsstore.h"
@@ -14,6 +15,7 @@
 #include <QPolygon>
 #include <QRegion>
 #include <QStyleHints>
+#include <QTransform>
 #include <QWindow>
 #include <cstring>
 
@@ -47,23 +49,96 @@ void TEyeWindow::FormCreate()
 
 void TEyeWindow::setShape(const EyeShape &shape)
 {
-    const EyeOutline outline = buildOutline(shape);
+    m_shape = shape;
+    applyShape();
+}
+
+// The outline is built at the ratio of the screen the window is on, so that a
+// scaled screen shows the eye drawn in its own pixels, never a smaller one scaled up.
+void TEyeWindow::applyShape()
+{
+    if (!windowHandle())
+        create();
+    watchScreen();
+    const qreal ratio = devicePixelRatio();
+    const EyeOutline outline = buildOutline(deviceShape(*m_shape, ratio));
     // A fixed size, so that no window manager keeps the window at an older size.
-    setFixedSize(outline.windowSize());
-    if (outline != m_outline || m_background.isNull()) {
+    setFixedSize(logicalWindowSize(outline.windowSize(), ratio));
+    if (outline != m_outline || ratio != m_ratio || m_background.isNull()) {
         m_outline = outline;
+        m_ratio = ratio;
         const QPolygon polygon(QList<QPoint>(outline.points.begin(), outline.points.end()));
+        const QRegion shape(polygon, Qt::WindingFill);
         // The shape goes to the native window only: a widget mask would make every
         // repaint reach the X server as one image request per row of the shape.
-        if (!windowHandle())
-            create();
-        windowHandle()->setMask(QRegion(polygon, Qt::WindingFill));
+        // A scaled window takes it in device pixels from the server itself: the
+        // toolkit would scale it rect by rect and leave seams.
+        if (ratio == 1.0) {
+            windowHandle()->setMask(shape);
+        } else if (!m_native.isAvailable()) {
+            windowHandle()->setMask(QTransform::fromScale(1 / ratio, 1 / ratio).map(shape));
+        } else {
+            windowHandle()->setMask(QRegion());
+            m_native.setShape(shape);
+        }
 
-        m_background = QImage(outline.windowSize(), QImage::Format_RGB32);
+        m_background = QImage(deviceWindowSize(size(), ratio), QImage::Format_RGB32);
         m_background.fill(palette().color(QPalette::Window));
-        drawOutline(m_background, outline, 2, Qt::white);
+        drawOutline(m_background, outline, deviceLength(2, ratio), Qt::white);
     }
     repaint();
+}
+
+void TEyeWindow::watchScreen()
+{
+    if (m_screenWatch == windowHandle())
+        return;
+    m_screenWatch = windowHandle();
+    // Dragged onto a screen of another ratio, the eye is drawn again in that screen's pixels.
+    connect(m_screenWatch, &QWindow::screenChanged, this, [this] {
+        if (m_shape && devicePixelRatio() != m_ratio)
+            applyShape();
+    });
+}
+
+QRect TEyeWindow::deviceGeometry() const
+{
+    if (m_ratio == 1.0 || !m_native.isAvailable())
+        return geometry();
+    if (!m_deviceGeometry)
+        m_deviceGeometry = m_native.geometry();
+    return *m_deviceGeometry;
+}
+
+void TEyeWindow::moveToDevicePlace(const QPoint &place)
+{
+    if (m_ratio == 1.0 || !m_native.isAvailable()) {
+        move(place);
+        return;
+    }
+    if (deviceGeometry().topLeft() == place)
+        return;
+    m_native.move(place);
+    m_deviceGeometry.reset();
+}
+
+QSize TEyeWindow::frameSize() const
+{
+    return m_ratio == 1.0 || !m_shape ? size() : m_outline.windowSize();
+}
+
+bool TEyeWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        m_deviceGeometry.reset();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 bool TEyeWindow::showFrame(const QImage &frame)
@@ -111,21 +186,42 @@ void TEyeWindow::catchUpBackingStore()
     m_storeBehind = false;
     const QRect area = rect().intersected(m_frame.rect());
     store->beginPaint(area);
-    QPaintDevice *device = store->paintDevice();
+    copyToBackingStore(area, false);
+    store->endPaint();
+}
+
+// Copies the frame (over the background, when asked) onto the backing store's
+// image. The frame's pixels are device pixels: they go as they are, unscaled.
+void TEyeWindow::copyToBackingStore(const QRect &area, bool withBackground)
+{
+    QPaintDevice *device = backingStore()->paintDevice();
     auto *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
     if (image && takesRgb32Rows(image->format()) && m_frame.format() == QImage::Format_RGB32 &&
-        image->devicePixelRatio() == 1.0) {
+        m_background.format() == QImage::Format_RGB32 && image->devicePixelRatio() == m_ratio) {
         // Opaque 0xffRRGGBB words read alike in all three formats: rows are copied as they are.
         uchar *bits = image->bits();
-        const qsizetype rowBytes = area.width() * 4;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::memcpy(bits + y * image->bytesPerLine(), m_frame.constScanLine(y), rowBytes);
+        const auto copyRows = [&](const QImage &from, QRect rows) {
+            rows &= from.rect() & image->rect();
+            for (int y = rows.top(); y <= rows.bottom(); ++y)
+                std::memcpy(bits + y * image->bytesPerLine() + rows.left() * 4,
+                            from.constScanLine(y) + rows.left() * 4, rows.width() * 4);
+        };
+        const QRect deviceArea = m_ratio == 1.0 ? area : image->rect();
+        if (withBackground)
+            copyRows(m_background, deviceArea);
+        copyRows(m_frame, deviceArea);
     } else {
+        // Told their ratio, the images are drawn one pixel for one device pixel.
         QPainter painter(device);
         painter.setClipRect(area);
-        painter.drawImage(0, 0, m_frame);
+        const auto draw = [&](QImage image) {
+            image.setDevicePixelRatio(m_ratio);
+            painter.drawImage(0, 0, image);
+        };
+        if (withBackground)
+            draw(m_background);
+        draw(m_frame);
     }
-    store->endPaint();
 }
 
 bool TEyeWindow::eventFilter(QObject *watched, QEvent *event)
@@ -147,9 +243,13 @@ void TEyeWindow::paintEvent(QPaintEvent *)
 {
     // A repaint draws the latest frame whole.
     m_storeBehind = false;
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_background);
-    painter.drawImage(0, 0, m_frame);
+    if (m_ratio == 1.0) {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_background);
+        painter.drawImage(0, 0, m_frame);
+    } else if (backingStore()) {
+        copyToBackingStore(rect(), true);
+    }
 }
 
 void TEyeWindow::mousePressEvent(QMouseEvent *event)

@@ -4,6 +4,7 @@
 #include "eyeplacesettings.h"
 #include "outline.h"
 #include "x11frameoutput.h"
+#include "x11nativewindow.h"
 
 #include <QImage>
 #include <QPoint>
@@ -11,6 +12,7 @@
 #include <QSize>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 
 // One eye: a borderless window cut to the eye's outline, showing the frames
 // composed for it. TLeftEye and TRightEye differ only in their Traits.
@@ -29,12 +31,22 @@ public:
 
     // Restores the stored place and size. Store errors propagate.
     void FormCreate();
-    // Builds the outline of `shape` and gives the window its size and mask.
+    // Builds the outline of `shape` (logical pixels) at the window's device pixel
+    // ratio and gives the window its size and mask.
     void setShape(const EyeShape &shape);
-    // The outline of the latest shape.
+    // The outline of the latest shape, in the window's device pixels.
     const EyeOutline &outline() const { return m_outline; }
-    // Shows a composed frame at (0, 0); a frame equal to the one shown costs
-    // nothing. Returns whether the frame differed.
+    // The device pixel ratio the outline was built for.
+    qreal ratio() const { return m_ratio; }
+    // The window's place and size on the screen in device pixels.
+    QRect deviceGeometry() const;
+    // Puts the window's top-left corner at `place`, in device pixels.
+    void moveToDevicePlace(const QPoint &place);
+    // The size, in device pixels, of the frames this window shows when it
+    // composes its own: its outline's, or the window's own before the first shape.
+    QSize frameSize() const;
+    // Shows a frame composed in device pixels at (0, 0); a frame equal to the
+    // one shown costs nothing. Returns whether the frame differed.
     bool showFrame(const QImage &frame);
     // Hiding a shown window saves its place first, so that a store error
     // reaches the caller and leaves the window shown.
@@ -57,6 +69,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void WMLButtonDown(const QPoint &globalPos);
@@ -64,13 +77,21 @@ private:
     void FormHide();
     bool putFrameOnScreen();
     void catchUpBackingStore();
+    void applyShape();
+    void watchScreen();
+    void copyToBackingStore(const QRect &area, bool withBackground);
 
     const Traits m_traits;
+    std::optional<EyeShape> m_shape; // logical pixels
+    qreal m_ratio = 1.0;
     EyeOutline m_outline;
     QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;
     EyeDrag m_drag;
     X11FrameOutput m_output{this};
+    X11NativeWindow m_native{this};
+    mutable std::optional<QRect> m_deviceGeometry; // asked of the server after each move
+    QPointer<QWindow> m_screenWatch;
     QPointer<QWindow> m_exposeWatch;
     bool m_storeBehind = false; // the screen shows a newer frame than the backing store
 };

@@ -78,10 +78,9 @@ X11FrameOutput::~X11FrameOutput()
 
 bool X11FrameOutput::canPut(const QImage &frame)
 {
-    // A scaled window holds more device pixels than the frame has: the toolkit scales it.
-    if (frame.format() != QImage::Format_RGB32 || m_window->devicePixelRatio() != 1.0 ||
-        !m_window->isVisible() || !m_window->windowHandle() ||
-        !m_window->windowHandle()->isExposed())
+    // Frames come in the window's device pixels, at every scale.
+    if (frame.format() != QImage::Format_RGB32 || !m_window->isVisible() ||
+        !m_window->windowHandle() || !m_window->windowHandle()->isExposed())
         return false;
     if (m_support == Support::Unknown) {
         // Looked up once: the window's depth and visual stay for its life.

@@ -16,8 +16,8 @@ public:
     X11FrameOutput(const X11FrameOutput &) = delete;
     X11FrameOutput &operator=(const X11FrameOutput &) = delete;
 
-    // Whether put() can show `frame` now: an unscaled X11 window on screen whose
-    // pixels are laid out as the frame's, 32-bit 0xRRGGBB words in the host's order.
+    // Whether put() can show `frame` (device pixels) now: an X11 window on screen
+    // whose pixels are laid out as the frame's, 32-bit 0xRRGGBB words in the host's order.
     bool canPut(const QImage &frame);
     // Sends the frame to the window at (0, 0); call only after canPut().
     void put(const QImage &frame);

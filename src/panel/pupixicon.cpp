@@ -1,5 +1,7 @@
 #include "pupixicon.h"
 
+#include "pupixiconengine.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QRectF>
@@ -76,8 +78,5 @@ QByteArray pupixIconSvg()
 
 QIcon pupixIcon()
 {
-    QIcon icon;
-    for (int side : {16, 22, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(pupixIconImage(side)));
-    return icon;
+    return QIcon(new PupixIconEngine);
 }

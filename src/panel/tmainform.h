@@ -1,7 +1,6 @@
 #pragma once
 
 #include "blinkstate.h"
-#include "eyeframecomposer.h"
 #include "eyelook.h"
 #include "eyepair.h"
 #include "panelsettings.h"
@@ -214,7 +213,6 @@ private:
     QSystemTrayIcon *LMDTrayIcon1 = nullptr;
 
     EyePair m_eyes;
-    EyeFrameComposer m_composers[2];
     FrameTickPace *m_pace = nullptr;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD

@@ -1,5 +1,4 @@
 // The control panel's hold on the eyes: their shapes, the frame tick and the blink timer.
-#include "framerenderer.h"
 #include "frametickpace.h"
 #include "namedobject.h"
 #include "pointersource.h"
@@ -85,19 +84,8 @@ void TMainForm::Timer1Timer()
     if (CheckBox1->isChecked())
         m_eyes.dock();
 
-    // Both eyes share the left eye's bitmap size and centre, and look at one pointer place.
     const QPoint pointer = pointerSource->position();
-    const EyeLook look = eyeLook();
-    const QSize bitmap = m_eyes.window(EyeSide::Left)->size();
-    const QPoint centre(bitmap.width() / 2, bitmap.height() / 2);
-    bool changed = false;
-    for (const EyeSide side : {EyeSide::Left, EyeSide::Right}) {
-        EyeFrameComposer &composer = m_composers[side == EyeSide::Left ? 0 : 1];
-        const QPoint eyeCentre = m_eyes.window(side)->geometry().topLeft() + centre;
-        if (composer.compose(bitmap, m_eyes.outline(side), look, eyeCentre, pointer,
-                             eyelidFrame(FBlink, side)))
-            changed = m_eyes.showFrame(side, composer.frame()) || changed;
-    }
+    const bool changed = m_eyes.showFrames(eyeLook(), pointer, FBlink);
     FBlink.advance();
     m_pace->settle(changed, FBlink.FBlinking, pointer);
 }

@@ -1,8 +1,10 @@
 #include "cursorpointersource.h"
 
+#include "screendevicepoint.h"
+
 #include <QCursor>
 
 QPoint CursorPointerSource::position()
 {
-    return QCursor::pos();
+    return screenDevicePoint(QCursor::pos());
 }

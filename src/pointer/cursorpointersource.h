@@ -2,7 +2,8 @@
 
 #include "pointersource.h"
 
-// The pointer as Qt reports it, with no word of motion: the frame tick keeps polling.
+// The pointer as Qt reports it, in device pixels, with no word of motion: the
+// frame tick keeps polling.
 class CursorPointerSource : public PointerSource
 {
     Q_OBJECT

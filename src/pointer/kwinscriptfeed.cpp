@@ -4,6 +4,7 @@
 #include "kwinpointerscript.h"
 #include "pointerbusnames.h"
 #include "pointerreport.h"
+#include "screendevicepoint.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -48,10 +49,8 @@ KWinScriptFeed::KWinScriptFeed(const QDBusConnection &bus, QObject *parent)
 {
     connect(m_report, &PointerReport::reported, this, [this](QPointF place) {
         m_firstReport->stop();
-        const QScreen *screen = QGuiApplication::primaryScreen();
         if (m_running)
-            emit positionArrived(
-                kwinPlaceOnScreen(place, m_kwinScreen, screen ? screen->virtualSize() : QSize()));
+            emit positionArrived(kwinPlaceOnScreen(place, m_kwinScreen, screenDeviceSize()));
     });
     connect(m_report, &PointerReport::screenReported, this,
             [this](QSizeF size) { m_kwinScreen = size; });

@@ -11,7 +11,7 @@ class PointerSource : public QObject
 public:
     using QObject::QObject;
 
-    // The pointer's latest known place, in screen coordinates.
+    // The pointer's latest known place on the screen, in device pixels.
     virtual QPoint position() = 0;
     // True when the source can report motion through motionSeen(), so that a
     // tick that found nothing changed may sleep until then.

@@ -1,5 +1,7 @@
 #include "x11pointersource.h"
 
+#include "screendevicepoint.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -41,14 +43,14 @@ QPoint X11PointerSource::position()
 {
     // On the private connection the reply is read by this thread alone; through
     // the toolkit's connection its reader thread would be woken to hand it over.
-    // Where the toolkit scales its coordinates, it converts them.
-    if (!m_display || qGuiApp->devicePixelRatio() != 1.0)
-        return QCursor::pos();
+    // The server's own pixels, which the eyes' places are measured in at every scale.
+    if (!m_display)
+        return screenDevicePoint(QCursor::pos());
     xcb_connection_t *connection = XGetXCBConnection(m_display);
     const auto cookie = xcb_query_pointer(connection, DefaultRootWindow(m_display));
     xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(connection, cookie, nullptr);
     if (!reply)
-        return QCursor::pos();
+        return screenDevicePoint(QCursor::pos());
     const QPoint place(reply->root_x, reply->root_y);
     std::free(reply);
     // Motion read with the reply waits in the queue, where the socket's notifier cannot see it.

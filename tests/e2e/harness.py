@@ -320,6 +320,8 @@ class Session:
 
     # Env variables handed through to the program when set, for sanitizer runs.
     PASS_THROUGH = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+    # The X screen's size; a subclass may take a wider one for several monitors.
+    screen_size = SCREEN
 
     def __init__(self, settings=None, window_manager=False, tray=False,
                  start_program=True, binary=None, lang=None, extra_env=None,
@@ -397,7 +399,7 @@ class Session:
         try:
             proc = self._spawn("xvfb",
                                [_which("Xvfb"), "-displayfd", str(write_fd), "-noreset",
-                                "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+                                "-screen", "0", "%dx%dx24" % self.screen_size, "-nolisten", "tcp"],
                                self.tool_env(with_display=False), pass_fds=(write_fd,))
             self._helpers.append(("Xvfb", proc))
             os.close(write_fd)

@@ -19,6 +19,7 @@ import time
 _REQ_CREATE_WINDOW = 1
 _REQ_CHANGE_WINDOW_ATTRIBUTES = 2
 _REQ_DESTROY_WINDOW = 4
+_REQ_MAP_WINDOW = 8
 _REQ_INTERN_ATOM = 16
 _REQ_GET_PROPERTY = 20
 _REQ_GET_SELECTION_OWNER = 23
@@ -39,6 +40,8 @@ _EV_SELECTION_NOTIFY = 31
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 PROPERTY_CHANGE_MASK = 1 << 22
 
+_CW_BACK_PIXEL = 1 << 1
+_CW_OVERRIDE_REDIRECT = 1 << 9
 _CW_EVENT_MASK = 1 << 11
 
 
@@ -202,6 +205,17 @@ class Connection:
         # depth and visual copied from the parent (0), class InputOutput (1)
         self._send(_REQ_CREATE_WINDOW, 0,
                    struct.pack("<IIhhHHHHII", wid, self.root, -10, -10, 1, 1, 0, 1, 0, 0))
+        self.sync()
+        return wid
+
+    def show_cover(self, x, y, width, height, pixel):
+        """Maps a window of one solid colour (0xRRGGBB) over an area of the
+        screen, out of any window manager's hands; destroy_window() uncovers it."""
+        wid = self.new_id()
+        self._send(_REQ_CREATE_WINDOW, 0,
+                   struct.pack("<IIhhHHHHIIII", wid, self.root, x, y, width, height, 0, 1, 0,
+                               _CW_BACK_PIXEL | _CW_OVERRIDE_REDIRECT, pixel, 1))
+        self._send(_REQ_MAP_WINDOW, 0, struct.pack("<I", wid))
         self.sync()
         return wid
 

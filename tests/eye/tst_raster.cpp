@@ -46,6 +46,8 @@ private slots:
     void ellipseClipping();
     void emptyBoxDrawsNothing_data();
     void emptyBoxDrawsNothing();
+    void wideRim_data();
+    void wideRim();
     void outlineIsFilledWithoutAntialiasing();
     void bgrColours_data();
     void bgrColours();
@@ -133,6 +135,40 @@ void TestRaster::emptyBoxDrawsNothing()
     QImage image = blank(41, 61);
     drawEllipse(image, box, pen, brush);
     QCOMPARE(image, blank(41, 61));
+}
+
+void TestRaster::wideRim_data()
+{
+    QTest::addColumn<GdiBox>("box");
+    QTest::addColumn<int>("rimWidth");
+
+    QTest::newRow("pupil, rim 2") << GdiBox{11, 21, 31, 41} << 2;
+    QTest::newRow("pupil, rim 3") << GdiBox{10, 20, 31, 45} << 3;
+    QTest::newRow("lid past the edges, rim 2") << GdiBox{-20, -20, 102, 50} << 2;
+    QTest::newRow("too small for its rim") << GdiBox{5, 5, 8, 8} << 2;
+}
+
+// A rim n pixels wide is the ellipse in the pen colour with the ellipse inset by
+// n - 1 drawn over it: the pupils and lids of a scaled eye keep their look.
+void TestRaster::wideRim()
+{
+    QFETCH(GdiBox, box);
+    QFETCH(int, rimWidth);
+    const QColor pen(10, 20, 30);
+    const QColor brush(200, 100, 50);
+
+    QImage expected(80, 60, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    drawEllipse(expected, box, pen, pen);
+    const int inset = rimWidth - 1;
+    if (box.x2 - box.x1 > 2 * inset && box.y2 - box.y1 > 2 * inset)
+        drawEllipse(expected, {box.x1 + inset, box.y1 + inset, box.x2 - inset, box.y2 - inset}, pen,
+                    brush);
+
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    drawEllipse(image, box, pen, brush, rimWidth);
+    QCOMPARE(image, expected);
 }
 
 void TestRaster::outlineIsFilledWithoutAntialiasing()

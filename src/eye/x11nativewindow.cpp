@@ -1,0 +1,95 @@
+#include "x11nativewindow.h"
+
+#include <QGuiApplication>
+#include <QRegion>
+#include <QWidget>
+
+#if defined(PUPIX2_HAVE_XCB) && !defined(Q_OS_WIN)
+
+#include <cstdlib>
+#include <vector>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+namespace {
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+} // namespace
+
+bool X11NativeWindow::isAvailable() const
+{
+    return x11Connection() && m_window->windowHandle();
+}
+
+QRect X11NativeWindow::geometry() const
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !m_window->windowHandle())
+        return {};
+    const auto window = static_cast<xcb_window_t>(m_window->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Both asked at once: one round trip.
+    const auto geometryCookie = xcb_get_geometry(connection, window);
+    const auto placeCookie = xcb_translate_coordinates(connection, window, root, 0, 0);
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(connection, geometryCookie, nullptr);
+    xcb_translate_coordinates_reply_t *place =
+        xcb_translate_coordinates_reply(connection, placeCookie, nullptr);
+    QRect rect;
+    if (geometry && place)
+        rect = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(place);
+    return rect;
+}
+
+void X11NativeWindow::move(const QPoint &place)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !m_window->windowHandle())
+        return;
+    const uint32_t values[] = {static_cast<uint32_t>(place.x()), static_cast<uint32_t>(place.y())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(m_window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
+void X11NativeWindow::setShape(const QRegion &region)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !m_window->windowHandle())
+        return;
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(region.rectCount());
+    for (const QRect &r : region) {
+        rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                         static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+    }
+    // Only the bounding shape, as the toolkit sets it: input follows it.
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                         XCB_CLIP_ORDERING_UNSORTED, static_cast<xcb_window_t>(m_window->winId()),
+                         0, 0, static_cast<uint32_t>(rects.size()), rects.data());
+    xcb_flush(connection);
+}
+
+#else
+
+bool X11NativeWindow::isAvailable() const
+{
+    return false;
+}
+QRect X11NativeWindow::geometry() const
+{
+    return {};
+}
+void X11NativeWindow::move(const QPoint &)
+{
+}
+void X11NativeWindow::setShape(const QRegion &)
+{
+}
+
+#endif

@@ -1,0 +1,47 @@
+#include "pupixiconengine.h"
+
+#include "pupixicon.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+
+void PupixIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+                            QIcon::State state)
+{
+    // Drawn at the device pixels the painter ends on.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+    picture.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect.topLeft(), picture);
+}
+
+QPixmap PupixIconEngine::pixmap(const QSize &size, QIcon::Mode, QIcon::State)
+{
+    // The icon is square: a size of another shape gets it centred.
+    const int side = std::max(1, std::min(size.width(), size.height()));
+    if (size.width() == size.height())
+        return QPixmap::fromImage(pupixIconImage(side));
+    QPixmap framed(size);
+    framed.fill(Qt::transparent);
+    QPainter painter(&framed);
+    painter.drawImage((size.width() - side) / 2, (size.height() - side) / 2, pupixIconImage(side));
+    return framed;
+}
+
+QList<QSize> PupixIconEngine::availableSizes(QIcon::Mode, QIcon::State)
+{
+    // What window managers are offered in the window's icon property.
+    return {QSize(16, 16), QSize(22, 22), QSize(32, 32),
+            QSize(48, 48), QSize(64, 64), QSize(128, 128)};
+}
+
+QIconEngine *PupixIconEngine::clone() const
+{
+    return new PupixIconEngine(*this);
+}
+
+QString PupixIconEngine::key() const
+{
+    return QStringLiteral("pupix");
+}
