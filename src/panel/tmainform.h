@@ -25,6 +25,7 @@ class QSlider;
 class QSystemTrayIcon;
 class QTimer;
 class FrameTickPace;
+class HiddenWindowKeeper;
 class PointerSource;
 class QToolButton;
 class TEyeWindow;
@@ -71,6 +72,9 @@ public:
     PanelSettings currentSettings() const;
     // A blink is under way and shows on the coming frames.
     bool isBlinking() const { return FBlink.FBlinking; }
+
+    // Hiding keeps the panel's place, showing puts it back there.
+    void setVisible(bool visible) override;
 
 signals:
     // The close query passed: the program is to end.
@@ -211,6 +215,7 @@ private:
     EyePair m_eyes;
     EyeFrameComposer m_composers[2];
     FrameTickPace *m_pace = nullptr;
+    HiddenWindowKeeper *m_keeper = nullptr;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;

@@ -1,0 +1,205 @@
+"""The program under GNOME Shell on Wayland (the program on XWayland), with
+the AppIndicator extension as its tray and the settings kept between runs:
+every start shows every window where the run before left it and stores the
+same numbers, a panel stored hidden stays off the screen however late the
+shell maps it, and hiding the panel and bringing it back from the tray leaves
+it in place.  Clicks go through Mutter's remote desktop interface; the tray
+icon is activated the way the shell's top bar does it, over the bus."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import time
+import unittest
+
+from harness import PANEL_TITLE, build_reg, parse_reg, wait_until
+from test_panel import CLIENT_SIZE, HIDE_BUTTON, centre
+from wayland_desktops import DEADLINE, SCREEN, GnomeDesktop
+
+try:
+    from gi.repository import Gio, GLib
+    from test_gnome_pointer import RemotePointer
+except ImportError:
+    Gio = None
+
+APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
+WATCHER = "org.kde.StatusNotifierWatcher"
+PLACES = (("MainForm", "left", "top"), ("LeftEye", "left", "top"), ("RightEye", "left", "top"))
+# The panel low enough that GNOME's top bar never pushes it down.
+SETTINGS = {"MainForm": {"vis": 0, "pea": 1, "left": 500, "top": 300}}
+PLACE_SLACK = 2
+WATCH, WATCH_EVERY = 3.0, 0.05
+BTN_LEFT = 0x110
+
+
+class Program:
+    """The real pupix2 on the desktop, started as often as asked with the
+    settings the run before left."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.settings_path = desktop.folder / "config" / "Kavrel" / "Pupix2.reg"
+        self.process = None
+
+    def write_settings(self, text):
+        self.settings_path.parent.mkdir(parents=True, exist_ok=True)
+        self.settings_path.write_text(text)
+
+    def settings_text(self):
+        return self.settings_path.read_text()
+
+    def stored_places(self):
+        saved = parse_reg(self.settings_text())
+        return {section: (int(saved[section][x]), int(saved[section][y]))
+                for section, x, y in PLACES}
+
+    def start(self):
+        env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="0",
+                   NO_AT_BRIDGE="1")
+        self.process = self.desktop.spawn([os.environ["PUPIX2_BIN"]], env,
+                                          stdin=subprocess.DEVNULL,
+                                          stdout=self.desktop.log_file("pupix2.log"),
+                                          stderr=subprocess.STDOUT)
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        return self.process.wait(DEADLINE)
+
+    def x(self, argv):
+        return subprocess.run(argv, env=self.desktop.env, capture_output=True, text=True,
+                              timeout=10).stdout
+
+    def shown(self, title):
+        ids = self.x(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title]).split()
+        return int(ids[0]) if ids else None
+
+    def wait_shown(self, title):
+        def found():
+            if self.process.poll() is not None:
+                raise AssertionError("pupix2 ended with %s" % self.process.returncode)
+            return self.shown(title)
+        return wait_until(found, DEADLINE, "the window %s" % title)
+
+    def place(self, window):
+        out = self.x(["xwininfo", "-id", str(window)])
+        return tuple(int(re.search(r"^\s*%s:\s*(-?\d+)" % name, out, re.M).group(1))
+                     for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                  "Width", "Height"))
+
+
+@unittest.skipUnless(shutil.which("gnome-shell") and Gio and os.environ.get("PUPIX2_BIN")
+                     and shutil.which("xdotool")
+                     and os.path.isdir("/usr/share/gnome-shell/extensions/" + APPINDICATOR),
+                     "needs gnome-shell, its AppIndicator extension, python3-gi, xdotool "
+                     "and pupix2")
+class GnomeWaylandTest(unittest.TestCase):
+
+    def setUp(self):
+        self.desktop = GnomeDesktop(system_extensions=[APPINDICATOR])
+        self.desktop.__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+        wait_until(lambda: self.desktop.has_name(WATCHER), DEADLINE, "the extension's watcher")
+        self.pointer = RemotePointer(self.desktop.env["DBUS_SESSION_BUS_ADDRESS"])
+        self.addCleanup(self.pointer.close)
+        # From the bottom right corner, clear of the shell's hot corner.
+        self.pointer.move_by(2 * SCREEN[0], 2 * SCREEN[1])
+        self.at = (SCREEN[0] - 1, SCREEN[1] - 1)
+        self.program = Program(self.desktop)
+        self.program.write_settings(build_reg(SETTINGS))
+
+    def start_anew(self, vis):
+        text = re.sub(r'^"vis"="[^"]*"', '"vis"="%d"' % vis, self.program.settings_text(),
+                      flags=re.M | re.I)
+        self.program.write_settings(text)
+        before = self.program.stored_places() if "LeftEye" in text else None
+        self.program.start()
+        left, right = (self.program.wait_shown(t) for t in ("LeftEye", "RightEye"))
+
+        def docked():
+            lg, rg = self.program.place(left), self.program.place(right)
+            return rg[0] == lg[0] + lg[2] and rg[1] == lg[1]
+        wait_until(docked, DEADLINE, "the right eye docked to the left")
+        return before, {"LeftEye": left, "RightEye": right}
+
+    def assert_near(self, shown, stored, what):
+        self.assertTrue(all(abs(a - b) <= PLACE_SLACK for a, b in zip(shown, stored)),
+                        "%s shows at %s, left at %s" % (what, shown, stored))
+
+    def assert_panel_stays_hidden(self):
+        seen = []
+        end = time.monotonic() + WATCH
+        while time.monotonic() < end:
+            seen.append(bool(self.program.shown(PANEL_TITLE)))
+            time.sleep(WATCH_EVERY)
+        after_start = seen[seen.index(False):] if False in seen else seen
+        self.assertFalse(any(a and b for a, b in zip(after_start, after_start[1:])),
+                         "the hidden panel came up and stayed: %s" % seen)
+        self.assertFalse(any(seen[-int(1.0 / WATCH_EVERY):]),
+                         "the hidden panel is on the screen: %s" % seen)
+
+    def click(self, point):
+        self.pointer.move_by(point[0] - self.at[0], point[1] - self.at[1])
+        self.at = point
+        for pressed in (True, False):
+            self.pointer._call(self.pointer.session, "org.gnome.Mutter.RemoteDesktop.Session",
+                               "NotifyPointerButton", GLib.Variant("(ib)", (BTN_LEFT, pressed)))
+
+    def activate_tray_icon(self):
+        """Activates the program's StatusNotifierItem, as a click on its icon
+        in the top bar does."""
+        bus = self.pointer.bus
+
+        def registered():
+            reply = bus.call_sync(WATCHER, "/StatusNotifierWatcher",
+                                  "org.freedesktop.DBus.Properties", "Get",
+                                  GLib.Variant("(ss)", (WATCHER,
+                                                        "RegisteredStatusNotifierItems")),
+                                  None, Gio.DBusCallFlags.NONE, 10000, None)
+            return reply.unpack()[0]
+        item = wait_until(registered, DEADLINE, "the tray icon registered with the watcher")[0]
+        service, _, path = item.partition("/")
+        bus.call_sync(service, "/" + path if path else "/StatusNotifierItem",
+                      "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)),
+                      None, Gio.DBusCallFlags.NONE, 10000, None)
+
+    def test_starts_keep_every_place_and_a_hidden_panel_stays_hidden(self):
+        for vis in (0, 0, 0, 1, 1, 1):
+            with self.subTest(vis=vis):
+                before, shown = self.start_anew(vis)
+                if vis:
+                    shown["MainForm"] = self.program.wait_shown(PANEL_TITLE)
+                else:
+                    self.assert_panel_stays_hidden()
+                if before:
+                    for section, window in shown.items():
+                        self.assert_near(self.program.place(window)[:2], before[section],
+                                         section)
+                self.assertEqual(self.program.stop(), 0)
+                if before:
+                    self.assertEqual(self.program.stored_places(), before)
+
+    def test_hide_and_show_from_the_tray_keep_the_panel_in_place(self):
+        self.start_anew(1)
+        panel = self.program.wait_shown(PANEL_TITLE)
+        place = self.program.place(panel)[:2]
+        self.assert_near(place, (SETTINGS["MainForm"]["left"], SETTINGS["MainForm"]["top"]),
+                         "the panel")
+        for cycle in range(1, 4):
+            x, y, w, h = self.program.place(panel)
+            cx, cy = centre(HIDE_BUTTON)
+            self.click((x + w - CLIENT_SIZE[0] + cx, y + h - CLIENT_SIZE[1] + cy))
+            wait_until(lambda: not self.program.shown(PANEL_TITLE), DEADLINE,
+                       "the hide button to hide the panel (cycle %d)" % cycle)
+            self.activate_tray_icon()
+            panel = self.program.wait_shown(PANEL_TITLE)
+            wait_until(lambda: self.program.place(panel)[:2] == place, DEADLINE,
+                       "the panel back at %s (cycle %d, at %s)"
+                       % (place, cycle, self.program.place(panel)[:2]))
+        self.assertEqual(self.program.stop(), 0)
+        self.assertEqual(self.program.stored_places()["MainForm"], place)
+
+
+if __name__ == "__main__":
+    unittest.main()
