@@ -7,12 +7,11 @@ tray icon, and the places kept from one start to the next and through hiding
 the panel, whatever the window manager's frame."""
 
 import os
-import re
 import time
 import unittest
 
 from desktops import DESKTOPS, DesktopSession
-from harness import PANEL_TITLE, SCREEN, wait_until
+from harness import PANEL_TITLE, SCREEN, build_reg, wait_until
 from test_panel import CLIENT_SIZE, HIDE_BUTTON, centre
 
 # A first run's eye: width 40, height 30, a 41 x 31 window.
@@ -31,6 +30,9 @@ QUICK_CLICK = ["click", 1]
 
 # The places every run stores: (section, left, top).
 PLACES = (("MainForm", "left", "top"), ("LeftEye", "left", "top"), ("RightEye", "left", "top"))
+# Where the rows that start the program anew put the panel first: clear of
+# every top bar, so that a place that creeps shows.
+PANEL_PLACE = (500, 300)
 # How far a window may show from where the run before left it.
 PLACE_SLACK = 2
 # How long a hidden panel is watched, and how often.
@@ -83,6 +85,12 @@ class DesktopsTest(unittest.TestCase):
             s.xdotool(*PERSON_DOUBLE_CLICK)
             wait_until(lambda: s.find_windows(PANEL_TITLE), SHORT, "the panel")
             s.screenshot(os.path.join(shots, desktop.wm + ".png"))
+        # The other program goes: where the user has worked in another window,
+        # window managers that prevent focus stealing keep it there.
+        for name, proc in s._helpers:
+            if name == "xmessage":
+                s._stop(proc)
+        s.wait_window_gone(other, SHORT)
         # These start the program anew, each run where the one before left it.
         restarts = [
             ("three starts with the panel hidden keep every place", self.check_starts(0)),
@@ -235,14 +243,17 @@ class DesktopsTest(unittest.TestCase):
         return {section: (int(saved[section][x]), int(saved[section][y]))
                 for section, x, y in PLACES}
 
-    def start_anew(self, s, vis):
+    def start_anew(self, s, vis, panel_place=None):
         """Ends the running program (it saves), stores the panel shown or
-        hidden, and starts it again once the eyes are back and docked."""
+        hidden (and at panel_place), and starts it again once the eyes are
+        back and docked."""
         if s.is_running():
             self.assertEqual(s.terminate(), 0)
-        text = re.sub(r'^"vis"="[^"]*"', '"vis"="%d"' % vis, s.settings_text(),
-                      flags=re.M | re.I)
-        s.write_settings(text)
+        saved = s.read_settings()
+        saved["MainForm"]["vis"] = str(vis)
+        if panel_place:
+            saved["MainForm"]["left"], saved["MainForm"]["top"] = map(str, panel_place)
+        s.write_settings(build_reg(saved))
         before = self.stored_places(s)
         s.start()
         left, right = s.wait_window("LeftEye"), s.wait_window("RightEye")
@@ -376,7 +387,7 @@ class DesktopsTest(unittest.TestCase):
     def check_starts(self, vis):
         def check(s, desktop, *_):
             for run in range(1, 4):
-                before, left, right = self.start_anew(s, vis)
+                before, left, right = self.start_anew(s, vis, PANEL_PLACE if run == 1 else None)
                 shown = {"LeftEye": left, "RightEye": right}
                 if vis:
                     shown["MainForm"] = s.wait_window(PANEL_TITLE)
@@ -391,7 +402,7 @@ class DesktopsTest(unittest.TestCase):
         return check
 
     def check_tray_cycles(self, s, desktop, *_):
-        before = self.start_anew(s, 1)[0]
+        before = self.start_anew(s, 1, PANEL_PLACE)[0]
         panel = s.wait_window(PANEL_TITLE)
         place = s.window_geometry(panel)[:2]
         self.assert_near(place, before["MainForm"], "the panel")
