@@ -33,11 +33,30 @@ void withdrawNativeWindow(QWindow *window)
                    event);
     xcb_flush(connection);
 }
+
+// Moves the native window to `place` (the client area's corner, in the
+// toolkit's pixels) whatever the toolkit believes about where it stands.
+void placeNativeWindow(QWindow *window, QPoint place)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    const QPoint native = place * window->devicePixelRatio();
+    const uint32_t values[] = {static_cast<uint32_t>(native.x()),
+                               static_cast<uint32_t>(native.y())};
+    xcb_configure_window(x11->connection(), static_cast<xcb_window_t>(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(x11->connection());
+}
 } // namespace
 #else
 namespace {
-// Elsewhere a hidden window stays hidden.
+// Elsewhere a hidden window stays hidden, and where it was put.
 void withdrawNativeWindow(QWindow *)
+{
+}
+
+void placeNativeWindow(QWindow *, QPoint)
 {
 }
 } // namespace
@@ -62,8 +81,12 @@ void HiddenWindowKeeper::setPlace(QPoint place)
 void HiddenWindowKeeper::aboutToShow()
 {
     // The window manager may have moved the withdrawn window since: back to
-    // where it was left, the client area's corner, whatever the frame.
+    // where it was left, the client area's corner, whatever the frame. The
+    // toolkit may not have heard of that move (mutter under Wayland) and would
+    // then send nothing, so the native window is put there as well.
     m_window->setGeometry(QRect(m_place, m_window->size()));
+    if (QWindow *native = m_window->windowHandle())
+        placeNativeWindow(native, m_place);
 }
 
 void HiddenWindowKeeper::aboutToHide()

@@ -103,11 +103,26 @@ class GnomeWaylandTest(unittest.TestCase):
         wait_until(lambda: self.desktop.has_name(WATCHER), DEADLINE, "the extension's watcher")
         self.pointer = RemotePointer(self.desktop.env["DBUS_SESSION_BUS_ADDRESS"])
         self.addCleanup(self.pointer.close)
+        # The shell opens its overview once started; the overview takes every click.
+        wait_until(lambda: self.overview() is True, DEADLINE, "the overview at start-up")
+        self.shell_property("Set", GLib.Variant("(ssv)", ("org.gnome.Shell", "OverviewActive",
+                                                          GLib.Variant("b", False))))
+        wait_until(lambda: self.overview() is False, DEADLINE, "the overview to close")
         # From the bottom right corner, clear of the shell's hot corner.
         self.pointer.move_by(2 * SCREEN[0], 2 * SCREEN[1])
         self.at = (SCREEN[0] - 1, SCREEN[1] - 1)
         self.program = Program(self.desktop)
         self.program.write_settings(build_reg(SETTINGS))
+
+    def shell_property(self, method, args):
+        reply = self.pointer.bus.call_sync("org.gnome.Shell", "/org/gnome/Shell",
+                                           "org.freedesktop.DBus.Properties", method, args, None,
+                                           Gio.DBusCallFlags.NONE, 10000, None)
+        return reply.unpack() if reply else None
+
+    def overview(self):
+        return self.shell_property("Get", GLib.Variant("(ss)", ("org.gnome.Shell",
+                                                                "OverviewActive")))[0]
 
     def start_anew(self, vis):
         text = re.sub(r'^"vis"="[^"]*"', '"vis"="%d"' % vis, self.program.settings_text(),
@@ -142,6 +157,9 @@ class GnomeWaylandTest(unittest.TestCase):
     def click(self, point):
         self.pointer.move_by(point[0] - self.at[0], point[1] - self.at[1])
         self.at = point
+        # A press sent before XWayland has the pointer over the window goes elsewhere.
+        wait_until(lambda: self.program.x(["xdotool", "getmouselocation"]).startswith(
+            "x:%d y:%d " % point), DEADLINE, "the pointer at %s" % (point,))
         for pressed in (True, False):
             self.pointer._call(self.pointer.session, "org.gnome.Mutter.RemoteDesktop.Session",
                                "NotifyPointerButton", GLib.Variant("(ib)", (BTN_LEFT, pressed)))
@@ -159,8 +177,9 @@ class GnomeWaylandTest(unittest.TestCase):
                                   None, Gio.DBusCallFlags.NONE, 10000, None)
             return reply.unpack()[0]
         item = wait_until(registered, DEADLINE, "the tray icon registered with the watcher")[0]
-        service, _, path = item.partition("/")
-        bus.call_sync(service, "/" + path if path else "/StatusNotifierItem",
+        # This watcher lists ":1.34@/StatusNotifierItem"; others "service/path".
+        service, _, path = item.partition("@") if "@" in item else item.partition("/")
+        bus.call_sync(service, "/" + path.lstrip("/") if path else "/StatusNotifierItem",
                       "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)),
                       None, Gio.DBusCallFlags.NONE, 10000, None)
 
