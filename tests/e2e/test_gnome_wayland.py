@@ -13,6 +13,7 @@ import signal
 import subprocess
 import time
 import unittest
+from pathlib import Path
 
 from harness import PANEL_TITLE, build_reg, parse_reg, wait_until
 from test_panel import CLIENT_SIZE, HIDE_BUTTON, centre
@@ -25,6 +26,10 @@ except ImportError:
     Gio = None
 
 APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
+# Saves the screen as the shell shows it, for PUPIX2_DESKTOP_SCREENSHOTS.
+SCREENSHOT_EXTENSION = (Path(__file__).resolve().parent / "gnome-shell"
+                        / "pupix2-test-screenshot@kavrel.org")
+SCREENSHOT_NAME = "org.kavrel.Pupix2.TestScreenshot"
 WATCHER = "org.kde.StatusNotifierWatcher"
 PLACES = (("MainForm", "left", "top"), ("LeftEye", "left", "top"), ("RightEye", "left", "top"))
 # The panel low enough that GNOME's top bar never pushes it down.
@@ -97,7 +102,8 @@ class Program:
 class GnomeWaylandTest(unittest.TestCase):
 
     def setUp(self):
-        self.desktop = GnomeDesktop(system_extensions=[APPINDICATOR])
+        self.desktop = GnomeDesktop(extensions=[SCREENSHOT_EXTENSION],
+                                    system_extensions=[APPINDICATOR])
         self.desktop.__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)
         wait_until(lambda: self.desktop.has_name(WATCHER), DEADLINE, "the extension's watcher")
@@ -216,6 +222,16 @@ class GnomeWaylandTest(unittest.TestCase):
             wait_until(lambda: self.program.place(panel)[:2] == place, DEADLINE,
                        "the panel back at %s (cycle %d, at %s)"
                        % (place, cycle, self.program.place(panel)[:2]))
+        shots = os.environ.get("PUPIX2_DESKTOP_SCREENSHOTS")
+        if shots:
+            # The eyes, the panel at its place and the tray icon in the top bar.
+            wait_until(lambda: self.desktop.has_name(SCREENSHOT_NAME), DEADLINE,
+                       "the screenshot extension")
+            self.pointer.bus.call_sync(SCREENSHOT_NAME, "/org/kavrel/Pupix2/TestScreenshot",
+                                       SCREENSHOT_NAME, "Save",
+                                       GLib.Variant("(s)", (os.path.join(shots,
+                                                                         "gnome-wayland.png"),)),
+                                       None, Gio.DBusCallFlags.NONE, 10000, None)
         self.assertEqual(self.program.stop(), 0)
         self.assertEqual(self.program.stored_places()["MainForm"], place)
 
