@@ -1,10 +1,12 @@
 """The program under GNOME Shell on Wayland (the program on XWayland), with
 the AppIndicator extension as its tray and the settings kept between runs:
-every start shows every window where the run before left it and stores the
-same numbers, a panel stored hidden stays off the screen however late the
-shell maps it, and hiding the panel and bringing it back from the tray leaves
-it in place.  Clicks go through Mutter's remote desktop interface; the tray
-icon is activated the way the shell's top bar does it, over the bus."""
+the eyes stay out of the taskbar, a double click on an eye shows the panel
+and its right button opens the popup menu; every start shows every window
+where the run before left it and stores the same numbers, a panel stored
+hidden stays off the screen however late the shell maps it, and hiding the
+panel and bringing it back from the tray leaves it in place.  Clicks go
+through Mutter's remote desktop interface; the tray icon is activated the way
+the shell's top bar does it, over the bus."""
 
 import os
 import re
@@ -36,7 +38,9 @@ PLACES = (("MainForm", "left", "top"), ("LeftEye", "left", "top"), ("RightEye", 
 SETTINGS = {"MainForm": {"vis": 0, "pea": 1, "left": 500, "top": 300}}
 PLACE_SLACK = 2
 WATCH, WATCH_EVERY = 3.0, 0.05
-BTN_LEFT = 0x110
+BTN_LEFT, BTN_RIGHT = 0x110, 0x111
+# A first run's eye: width 40, height 30; its centre from the window's corner.
+EYE_CENTRE = (20, 15)
 
 
 class Program:
@@ -160,15 +164,51 @@ class GnomeWaylandTest(unittest.TestCase):
         self.assertFalse(any(seen[-int(1.0 / WATCH_EVERY):]),
                          "the hidden panel is on the screen: %s" % seen)
 
-    def click(self, point):
+    def session_call(self, method, args):
+        self.pointer._call(self.pointer.session, "org.gnome.Mutter.RemoteDesktop.Session",
+                           method, args)
+
+    def arrive(self, point):
         self.pointer.move_by(point[0] - self.at[0], point[1] - self.at[1])
         self.at = point
         # A press sent before XWayland has the pointer over the window goes elsewhere.
         wait_until(lambda: self.program.x(["xdotool", "getmouselocation"]).startswith(
             "x:%d y:%d " % point), DEADLINE, "the pointer at %s" % (point,))
-        for pressed in (True, False):
-            self.pointer._call(self.pointer.session, "org.gnome.Mutter.RemoteDesktop.Session",
-                               "NotifyPointerButton", GLib.Variant("(ib)", (BTN_LEFT, pressed)))
+
+    def button(self, pressed, button=BTN_LEFT):
+        self.session_call("NotifyPointerButton", GLib.Variant("(ib)", (button, pressed)))
+
+    def click(self, point, times=1, button=BTN_LEFT):
+        self.arrive(point)
+        for _ in range(times):
+            self.button(True, button)
+            self.button(False, button)
+
+    def eye_centre(self, window):
+        x, y = self.program.place(window)[:2]
+        return x + EYE_CENTRE[0], y + EYE_CENTRE[1]
+
+    def menus(self):
+        """The program's popup menus shown: override-redirect windows of a menu's size."""
+        found = []
+        for line in self.program.x(["xwininfo", "-root", "-children"]).splitlines():
+            line = line.strip()
+            if not line.startswith("0x"):
+                continue
+            info = self.program.x(["xwininfo", "-id", line.split()[0]])
+            if "IsViewable" in info and "Override Redirect State: yes" in info:
+                w = int(info.split("Width:")[1].split()[0])
+                h = int(info.split("Height:")[1].split()[0])
+                if w > 40 and h > 40:
+                    found.append(line.split()[0])
+        return found
+
+    def hide_panel(self, panel):
+        x, y, w, h = self.program.place(panel)
+        cx, cy = centre(HIDE_BUTTON)
+        self.click((x + w - CLIENT_SIZE[0] + cx, y + h - CLIENT_SIZE[1] + cy))
+        wait_until(lambda: not self.program.shown(PANEL_TITLE), DEADLINE,
+                   "the hide button to hide the panel")
 
     def activate_tray_icon(self):
         """Activates the program's StatusNotifierItem, as a click on its icon
@@ -205,6 +245,27 @@ class GnomeWaylandTest(unittest.TestCase):
                 if before:
                     self.assertEqual(self.program.stored_places(), before)
 
+    def test_eye_windows(self):
+        _, eyes = self.start_anew(0)
+        left, right = eyes["LeftEye"], eyes["RightEye"]
+        with self.subTest(check="eyes are in no taskbar"):
+            for window in (left, right):
+                state = self.program.x(["xprop", "-id", str(window), "_NET_WM_STATE"])
+                self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
+                self.assertIn("_NET_WM_STATE_SKIP_PAGER", state)
+        with self.subTest(check="a double click on an eye shows the panel"):
+            place = self.program.place(left)[:2]
+            self.click(self.eye_centre(left), times=2)
+            self.hide_panel(self.program.wait_shown(PANEL_TITLE))
+            self.assertEqual(self.program.place(left)[:2], place)
+        with self.subTest(check="an eye's right button opens the popup menu"):
+            before = set(self.menus())
+            self.click(self.eye_centre(left), button=BTN_RIGHT)
+            wait_until(lambda: set(self.menus()) - before, DEADLINE, "the popup menu")
+            # No X11 window has the keyboard here: a click on the other eye closes the menu.
+            self.click(self.eye_centre(right))
+            wait_until(lambda: not set(self.menus()) - before, DEADLINE, "the menu to close")
+
     def test_hide_and_show_from_the_tray_keep_the_panel_in_place(self):
         self.start_anew(1)
         panel = self.program.wait_shown(PANEL_TITLE)
@@ -212,11 +273,7 @@ class GnomeWaylandTest(unittest.TestCase):
         self.assert_near(place, (SETTINGS["MainForm"]["left"], SETTINGS["MainForm"]["top"]),
                          "the panel")
         for cycle in range(1, 4):
-            x, y, w, h = self.program.place(panel)
-            cx, cy = centre(HIDE_BUTTON)
-            self.click((x + w - CLIENT_SIZE[0] + cx, y + h - CLIENT_SIZE[1] + cy))
-            wait_until(lambda: not self.program.shown(PANEL_TITLE), DEADLINE,
-                       "the hide button to hide the panel (cycle %d)" % cycle)
+            self.hide_panel(panel)
             self.activate_tray_icon()
             panel = self.program.wait_shown(PANEL_TITLE)
             wait_until(lambda: self.program.place(panel)[:2] == place, DEADLINE,
