@@ -225,9 +225,19 @@ class GnomeWaylandTest(unittest.TestCase):
         item = wait_until(registered, DEADLINE, "the tray icon registered with the watcher")[0]
         # This watcher lists ":1.34@/StatusNotifierItem"; others "service/path".
         service, _, path = item.partition("@") if "@" in item else item.partition("/")
-        bus.call_sync(service, "/" + path.lstrip("/") if path else "/StatusNotifierItem",
-                      "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)),
-                      None, Gio.DBusCallFlags.NONE, 10000, None)
+
+        def activated():
+            # Listed as soon as it asks, the item may not answer yet.
+            try:
+                bus.call_sync(service, "/" + path.lstrip("/") if path else "/StatusNotifierItem",
+                              "org.kde.StatusNotifierItem", "Activate",
+                              GLib.Variant("(ii)", (0, 0)), None, Gio.DBusCallFlags.NONE, 10000,
+                              None)
+                return True
+            except GLib.Error as error:
+                self.last_error = error
+                return False
+        wait_until(activated, DEADLINE, "the tray icon to take the activation")
 
     def test_starts_keep_every_place_and_a_hidden_panel_stays_hidden(self):
         for vis in (0, 0, 0, 1, 1, 1):
