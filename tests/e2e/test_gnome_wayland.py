@@ -1,7 +1,7 @@
 """The program under GNOME Shell on Wayland (the program on XWayland), with
 the AppIndicator extension as its tray and the settings kept between runs:
-the eyes stay out of the taskbar, a double click on an eye shows the panel
-and its right button opens the popup menu; every start shows every window
+the eyes stay out of the taskbar, a double click on an eye shows the panel,
+its right button opens the popup menu and a drag moves it; every start shows every window
 where the run before left it and stores the same numbers, a panel stored
 hidden stays off the screen however late the shell maps it, and hiding the
 panel and bringing it back from the tray leaves it in place.  Clicks go
@@ -41,6 +41,7 @@ WATCH, WATCH_EVERY = 3.0, 0.05
 BTN_LEFT, BTN_RIGHT = 0x110, 0x111
 # A first run's eye: width 40, height 30; its centre from the window's corner.
 EYE_CENTRE = (20, 15)
+DRAG = (100, 200)
 
 
 class Program:
@@ -275,6 +276,22 @@ class GnomeWaylandTest(unittest.TestCase):
             # No X11 window has the keyboard here: a click on the other eye closes the menu.
             self.click(self.eye_centre(right))
             wait_until(lambda: not set(self.menus()) - before, DEADLINE, "the menu to close")
+        with self.subTest(check="a drag moves the eye by the pointer's travel"):
+            x, y = self.program.place(left)[:2]
+            self.arrive(self.eye_centre(left))
+            self.button(True)
+            try:
+                # Each step once the eye has followed the one before: motion sent
+                # while the shell takes the move over would reach nobody.
+                for step in range(1, 11):
+                    self.pointer.move_by(DRAG[0] // 10, DRAG[1] // 10)
+                    target = (x + step * DRAG[0] // 10, y + step * DRAG[1] // 10)
+                    wait_until(lambda: self.program.place(left)[:2] == target, DEADLINE,
+                               "the eye at %s (at %s)" % (target, self.program.place(left)[:2]))
+            finally:
+                self.button(False)
+            self.at = (self.at[0] + DRAG[0], self.at[1] + DRAG[1])
+            self.assertEqual(self.program.place(left)[:2], (x + DRAG[0], y + DRAG[1]))
 
     def test_hide_and_show_from_the_tray_keep_the_panel_in_place(self):
         self.start_anew(1)
