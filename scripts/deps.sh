@@ -20,7 +20,9 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
                # syntax check of the GNOME Shell extension.
                dbus-daemon libglib2.0-bin kwin-wayland xwayland plasma-wayland-protocols
                libwayland-dev libwayland-bin wayland-protocols gnome-shell
-               python3-gi nodejs)
+               python3-gi nodejs
+               # GNOME's tray: the StatusNotifierItem host in the shell's top bar.
+               gnome-shell-extension-appindicator)
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)

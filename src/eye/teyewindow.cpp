@@ -24,6 +24,8 @@ TEyeWindow::TEyeWindow(const Traits &traits)
       m_drag(QGuiApplication::styleHints()->startDragDistance())
 {
     keepOffTaskbar(this);
+    // An eye appearing leaves the keyboard where it is: at start, with the panel.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QString::fromLatin1(traits.caption));
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(traits.designedPlace);

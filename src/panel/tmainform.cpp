@@ -1,6 +1,7 @@
 #include "tmainform.h"
 
 #include "contextmenurouting.h"
+#include "hiddenwindowkeeper.h"
 #include "japanesefaces.h"
 #include "namedobject.h"
 #include "pupixicon.h"
@@ -68,7 +69,8 @@ TMainForm::TMainForm()
     // Places are those of the client area, so a window frame of whatever size
     // cannot shift the panel from one run to the next.
     adjustSize();
-    setGeometry(QRect(kDesignedPlace, size()));
+    m_keeper = new HiddenWindowKeeper(this);
+    m_keeper->setPlace(kDesignedPlace);
 }
 
 TMainForm::~TMainForm() = default;
@@ -279,6 +281,15 @@ void TMainForm::showEvent(QShowEvent *event)
     wakeFrameTick();
     if (!event->spontaneous())
         FormShow();
+}
+
+void TMainForm::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        m_keeper->aboutToShow();
+    else if (!visible && isVisible())
+        m_keeper->aboutToHide();
+    QWidget::setVisible(visible);
 }
 
 void TMainForm::FormShow()

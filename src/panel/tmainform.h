@@ -24,6 +24,7 @@ class QSlider;
 class QSystemTrayIcon;
 class QTimer;
 class FrameTickPace;
+class HiddenWindowKeeper;
 class PointerSource;
 class QToolButton;
 class TEyeWindow;
@@ -72,6 +73,9 @@ public:
     PanelSettings currentSettings() const;
     // A blink is under way and shows on the coming frames.
     bool isBlinking() const { return FBlink.FBlinking; }
+
+    // Hiding keeps the panel's place, showing puts it back there.
+    void setVisible(bool visible) override;
 
 signals:
     // The close query has run (once): the program is to end.
@@ -214,6 +218,7 @@ private:
 
     EyePair m_eyes;
     FrameTickPace *m_pace = nullptr;
+    HiddenWindowKeeper *m_keeper = nullptr;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;

@@ -1,5 +1,6 @@
 // The control panel's settings: loaded at creation, saved by the close query.
 #include "eyeplacesettings.h"
+#include "hiddenwindowkeeper.h"
 #include "settingskeypath.h"
 #include "settingsstore.h"
 #include "tmainform.h"
@@ -50,10 +51,12 @@ PanelSettings TMainForm::currentSettings() const
     s.mabataki = FMabataki;
     s.pea = FPea;
     s.monoEye = FMonoEye;
-    s.top = geometry().top();
+    // Read from the keeper: a hidden panel's own place may be the window manager's.
+    const QPoint place = m_keeper->place();
+    s.top = place.y();
     s.kuromeSize = kuromeSize->value();
     s.hiritu = ScrollBar3->value();
-    s.left = geometry().left();
+    s.left = place.x();
     s.width = FEyeWidth;
     s.pupixh = FEyeHeight;
     s.lkakudo = Lkakudo->position();
@@ -84,7 +87,7 @@ void TMainForm::applySettings(const PanelSettings &s)
     Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
     rinkaku->setValue(s.rinkaku);
     const QRect place = visibleWindowPlace(QPoint(s.left, s.top), size(), kDesignedPlace);
-    setGeometry(place);
+    m_keeper->setPlace(place.topLeft());
 }
 
 void TMainForm::saveSettings()

@@ -1,12 +1,17 @@
 """Real desktops for the end-to-end tests: a window manager, a tray host and,
 where the desktop needs one, a private session bus, all on the Session's own
-Xvfb display and stopped with it, newest first."""
+Xvfb display and stopped with it, newest first.  GNOME Shell runs on X11 as
+window manager and compositor, its tray being Debian's AppIndicator extension
+(a StatusNotifierItem host drawn in the shell's top bar)."""
 
 import os
 import subprocess
 
 import xwire
 from harness import Session, _which, read_line, wait_until
+from wayland_desktops import SYSTEM_BUS_CONFIG
+
+APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
 
 _REQ_QUERY_KEYMAP = 44
 
@@ -40,8 +45,8 @@ class Desktop:
 
     def __init__(self, name, wm, tray, bus, notifier_tray):
         self.name = name
-        self.wm = wm                        # "openbox", "kwin" or "xfwm4"
-        self.tray = tray                    # "trayer" or "xfce4-panel"
+        self.wm = wm                        # "openbox", "kwin", "xfwm4" or "gnome-shell"
+        self.tray = tray                    # "trayer", "xfce4-panel" or "appindicator"
         self.bus = bus                      # a private session bus, else "disabled:"
         self.notifier_tray = notifier_tray  # the tray is a StatusNotifierItem host
 
@@ -52,7 +57,9 @@ class Desktop:
 OPENBOX = Desktop("openbox with trayer", "openbox", "trayer", False, False)
 KWIN = Desktop("KWin with trayer", "kwin", "trayer", True, False)
 XFCE = Desktop("xfwm4 with xfce4-panel", "xfwm4", "xfce4-panel", True, True)
-DESKTOPS = [OPENBOX, KWIN, XFCE]
+GNOME_X11 = Desktop("GNOME Shell on X11 with AppIndicator", "gnome-shell", "appindicator",
+                    True, True)
+DESKTOPS = [OPENBOX, KWIN, XFCE, GNOME_X11]
 
 
 class DesktopSession(Session):
@@ -62,22 +69,25 @@ class DesktopSession(Session):
         super().__init__(window_manager=False, tray=False, start_program=False, **kw)
         self.desktop = desktop
         self.bus_address = None
+        self.system_bus_address = None
 
     def _setup(self):
         super()._setup()        # the display, the recorder and the settings file
         if self.desktop.bus:
             self._start_bus()
         {"openbox": self._start_openbox, "kwin": self._start_kwin,
-         "xfwm4": self._start_xfwm4}[self.desktop.wm]()
+         "xfwm4": self._start_xfwm4, "gnome-shell": self._start_gnome_shell}[self.desktop.wm]()
         if self.desktop.tray == "trayer":
             self._start_trayer()
-        else:
+        elif self.desktop.tray == "xfce4-panel":
             self._start_xfce_panel()
         self.start()
 
     def tool_env(self, with_display=True):
         env = super().tool_env(with_display)
         env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address or "disabled:"
+        if self.desktop.wm == "gnome-shell":
+            env["GSETTINGS_BACKEND"] = "keyfile"
         return env
 
     # -- session bus -------------------------------------------------------------
@@ -143,6 +153,58 @@ class DesktopSession(Session):
         wait_until(lambda: self._check_helpers() or
                    self.bus_has_name("org.kde.StatusNotifierWatcher"),
                    30, "xfce4-panel's StatusNotifierWatcher on the bus")
+
+    def _start_gnome_shell(self):
+        settings = self.config_home / "glib-2.0" / "settings"
+        settings.mkdir(parents=True, exist_ok=True)
+        (settings / "keyfile").write_text(
+            "[org/gnome/shell]\nenabled-extensions=['%s']\ndisable-user-extensions=false\n"
+            % APPINDICATOR)
+        # The shell ends without a system bus; an empty stand-in will do.
+        sockets = self.tmp / "system-bus"
+        sockets.mkdir()
+        config = self.tmp / "system-bus.conf"
+        config.write_text(SYSTEM_BUS_CONFIG % sockets)
+        read_fd, write_fd = os.pipe()
+        try:
+            proc = self._spawn("system-bus", [_which("dbus-daemon"), "--config-file=%s" % config,
+                                              "--nofork", "--print-address=%d" % write_fd],
+                               self.tool_env(), pass_fds=(write_fd,))
+            self._helpers.append(("system-bus", proc))
+            os.close(write_fd)
+            write_fd = None
+            self.system_bus_address = read_line(proc, read_fd, 15, "the system bus gave no address",
+                                                "the system bus closed its address pipe")
+        finally:
+            os.close(read_fd)
+            if write_fd is not None:
+                os.close(write_fd)
+        env = dict(self.tool_env(), DBUS_SYSTEM_BUS_ADDRESS=self.system_bus_address)
+        self._helpers.append(("gnome-shell", self._spawn(
+            "gnome-shell", [_which("gnome-shell"), "--x11", "--replace"], env)))
+        wait_until(self._wm_ready, 60, "GNOME Shell to manage the screen")
+        wait_until(lambda: self._check_helpers() or
+                   self.bus_has_name("org.kde.StatusNotifierWatcher"),
+                   60, "the AppIndicator extension's StatusNotifierWatcher on the bus")
+        # The shell opens its overview once it has started up, and the overview
+        # would take every click: it is closed again once it has opened.
+        wait_until(lambda: self._check_helpers() or self._overview("true"), 60,
+                   "GNOME Shell's overview at start-up")
+        wait_until(lambda: self._check_helpers() or self._overview("false", close=True), 30,
+                   "GNOME Shell to leave its overview")
+
+    def _overview(self, state, close=False):
+        """Whether the shell's overview is open ("true") or not ("false")."""
+        shell = ["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                 "/org/gnome/Shell", "--method"]
+        property_of = ["org.gnome.Shell", "OverviewActive"]
+        if close:
+            subprocess.run(shell + ["org.freedesktop.DBus.Properties.Set"] + property_of
+                           + ["<false>"], env=self.tool_env(), capture_output=True, timeout=10)
+        out = subprocess.run(shell + ["org.freedesktop.DBus.Properties.Get"] + property_of,
+                             env=self.tool_env(), capture_output=True, text=True,
+                             timeout=10).stdout
+        return state in out
 
     # -- what the tests look at --------------------------------------------------
 

@@ -1,14 +1,17 @@
 """The program on the desktops people use: openbox with an XEmbed tray, KWin,
-and xfwm4 with xfce4-panel, whose tray is a StatusNotifierItem host.  Each
-desktop runs on its own display and session bus and goes through one table of
-checks: the eyes stay shown and out of the taskbar, clicks and double clicks
-on an eye, a drag, and the tray icon."""
+xfwm4 with xfce4-panel, whose tray is a StatusNotifierItem host, and GNOME
+Shell on X11 with the AppIndicator extension.  Each desktop runs on its own
+display and session bus and goes through one table of checks: the eyes stay
+shown and out of the taskbar, clicks and double clicks on an eye, a drag, the
+tray icon, and the places kept from one start to the next and through hiding
+the panel, whatever the window manager's frame."""
 
 import os
+import time
 import unittest
 
 from desktops import DESKTOPS, DesktopSession
-from harness import PANEL_TITLE, wait_until
+from harness import PANEL_TITLE, SCREEN, build_reg, wait_until
 from test_panel import CLIENT_SIZE, HIDE_BUTTON, centre
 
 # A first run's eye: width 40, height 30, a 41 x 31 window.
@@ -25,11 +28,26 @@ PERSON_DOUBLE_CLICK = ["mousedown", 1, "sleep", 0.06, "mouseup", 1, "sleep", 0.1
 QUICK_DOUBLE_CLICK = ["click", "--repeat", 2, "--delay", 40, 1]
 QUICK_CLICK = ["click", 1]
 
+# The places every run stores: (section, left, top).
+PLACES = (("MainForm", "left", "top"), ("LeftEye", "left", "top"), ("RightEye", "left", "top"))
+# Where the rows that start the program anew put the panel first: clear of
+# every top bar, so that a place that creeps shows.
+PANEL_PLACE = (500, 300)
+# How far a window may show from where the run before left it.
+PLACE_SLACK = 2
+# How long a hidden panel is watched, and how often.
+WATCH = 3.0
+WATCH_EVERY = 0.05
+
 
 class DesktopsTest(unittest.TestCase):
 
     def test_desktops(self):
+        # PUPIX2_E2E_DESKTOPS=gnome-shell,kwin runs only those window managers' rows.
+        only = os.environ.get("PUPIX2_E2E_DESKTOPS")
         for desktop in DESKTOPS:
+            if only and desktop.wm not in only.split(","):
+                continue
             with self.subTest(desktop=desktop.name):
                 settings = {"MainForm": {"vis": 0, "pea": 1}}
                 with DesktopSession(desktop, settings=settings) as s:
@@ -56,13 +74,33 @@ class DesktopsTest(unittest.TestCase):
                 check(s, desktop, left, right, other)
         shots = os.environ.get("PUPIX2_DESKTOP_SCREENSHOTS")
         if shots:
-            # The other program's window under the eyes, raised above it.
+            # The other program's window under the eyes, raised above it, the
+            # panel shown beside them and the tray icon up.
             lx, ly = s.window_geometry(left)[:2]
             s.xdotool("windowmove", other, lx - 40, ly - 40)
             s.xdotool("windowraise", left)
             s.xdotool("windowraise", right)
             wait_until(lambda: s.window_geometry(other)[0] < lx, SHORT, "the other window to move")
+            self.arrive(s, self.eye_centre(s, left))
+            s.xdotool(*PERSON_DOUBLE_CLICK)
+            wait_until(lambda: s.find_windows(PANEL_TITLE), SHORT, "the panel")
             s.screenshot(os.path.join(shots, desktop.wm + ".png"))
+        # The other program goes: where the user has worked in another window,
+        # window managers that prevent focus stealing keep it there.
+        for name, proc in s._helpers:
+            if name == "xmessage":
+                s._stop(proc)
+        s.wait_window_gone(other, SHORT)
+        # These start the program anew, each run where the one before left it.
+        restarts = [
+            ("three starts with the panel hidden keep every place", self.check_starts(0)),
+            ("three starts with the panel shown keep every place", self.check_starts(1)),
+            ("three hides and shows from the tray keep the panel's place",
+             self.check_tray_cycles),
+        ]
+        for name, check in restarts:
+            with self.subTest(desktop=desktop.name, check=name):
+                check(s, desktop)
 
     # -- helpers ----------------------------------------------------------------
 
@@ -140,6 +178,8 @@ class DesktopsTest(unittest.TestCase):
         wait_until(lambda: not s.keys_down(), SHORT, "every key to be up")
 
     def tray_icon_point(self, s, desktop):
+        if desktop.tray == "appindicator":
+            return self.top_bar_icon_point(s)
         if not desktop.notifier_tray:
             icon = wait_until(s.tray_icons, 15, "the tray icon")[0]
             x, y, w, h = s.window_geometry(icon)
@@ -154,6 +194,106 @@ class DesktopsTest(unittest.TestCase):
                             "the tray icon in xfce4-panel")
         xs, ys = [p[0] for p in points], [p[1] for p in points]
         return px + (min(xs) + max(xs)) // 2, py + (min(ys) + max(ys)) // 2
+
+    @staticmethod
+    def tray_clicks(desktop):
+        """What shows the panel from the tray: the double click on an XEmbed
+        tray and in GNOME's top bar (AppIndicator activates on a double click
+        and opens the menu on a single one), a click on the other notifier hosts."""
+        if desktop.notifier_tray and desktop.tray != "appindicator":
+            return QUICK_CLICK
+        return PERSON_DOUBLE_CLICK
+
+    def top_bar_icon_point(self, s):
+        """The program's icon among the AppIndicator icons in GNOME's top bar:
+        its white eyes are the only white right of the clock and left of the
+        system menu's icon."""
+        # The system menu's icon starts some 30 pixels from the right edge.
+        x0, bar = SCREEN[0] // 2 + 120, 30
+        span = SCREEN[0] - 45 - x0
+
+        def white():
+            image = s.grab(x0, 0, span, bar)
+            return [(x, y) for y in range(bar) for x in range(span)
+                    if min(image.pixel(x, y)) >= 235]
+        # The extension takes some seconds to put a new icon up.
+        points = wait_until(white, 30, "the tray icon in GNOME's top bar")
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        return x0 + (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+
+    def shell_menu_opens(self, s, point):
+        """A right click on point opens a menu that the shell draws itself,
+        below the top bar; Escape closes it again."""
+        x = min(max(0, point[0] - 250), SCREEN[0] - 500)
+        area = (x, 32, 500, 200)
+        before = s.grab(*area)
+
+        def changed():
+            now = s.grab(*area)
+            return sum(now.pixel(x, y) != before.pixel(x, y)
+                       for y in range(0, area[3], 4) for x in range(0, area[2], 4)) > 200
+        self.arrive(s, point)
+        s.click(3)
+        wait_until(changed, SHORT, "the top bar's menu for the icon")
+        s.xdotool("key", "Escape")
+        wait_until(lambda: not changed(), SHORT, "the menu to close")
+
+    def stored_places(self, s):
+        saved = s.read_settings()
+        return {section: (int(saved[section][x]), int(saved[section][y]))
+                for section, x, y in PLACES}
+
+    def start_anew(self, s, vis, panel_place=None):
+        """Ends the running program (it saves), stores the panel shown or
+        hidden (and at panel_place), and starts it again once the eyes are
+        back and docked."""
+        if s.is_running():
+            self.assertEqual(s.terminate(), 0)
+        saved = s.read_settings()
+        saved["MainForm"]["vis"] = str(vis)
+        if panel_place:
+            saved["MainForm"]["left"], saved["MainForm"]["top"] = map(str, panel_place)
+        s.write_settings(build_reg(saved))
+        before = self.stored_places(s)
+        s.start()
+        left, right = s.wait_window("LeftEye"), s.wait_window("RightEye")
+        self.wait_docked(s, left, right)
+        return before, left, right
+
+    def assert_panel_stays_hidden(self, s):
+        """Watches the panel every 50 ms for a while: after the designed show
+        at start it may flash up for one look at most, and ends hidden."""
+        seen = []
+        end = time.monotonic() + WATCH
+        while time.monotonic() < end:
+            seen.append(bool(s.find_windows(PANEL_TITLE)))
+            time.sleep(WATCH_EVERY)
+        after_start = seen[seen.index(False):] if False in seen else seen
+        trail = int(1.0 / WATCH_EVERY)
+        self.assertFalse(any(a and b for a, b in zip(after_start, after_start[1:])),
+                         "the hidden panel came up and stayed: %s" % seen)
+        self.assertFalse(any(seen[-trail:]), "the hidden panel is on the screen: %s" % seen)
+
+    def wait_focused(self, s, window, what):
+        def focused():
+            return s._x(["xdotool", "getwindowfocus", "-f"], check=False).strip()
+        try:
+            wait_until(lambda: focused() == str(window), SHORT, "%s to have the focus" % what)
+        except AssertionError as e:
+            raise AssertionError("%s; 0x%x has it (eyes: %s)" % (
+                e, int(focused() or 0), [s.find_windows(t) for t in ("LeftEye", "RightEye")])) \
+                from None
+
+    def assert_near(self, shown, stored, what):
+        self.assertTrue(all(abs(a - b) <= PLACE_SLACK for a, b in zip(shown, stored)),
+                        "%s shows at %s, left at %s" % (what, shown, stored))
+
+    def hide_panel(self, s, panel):
+        x, y, w, h = s.window_geometry(panel)
+        cx, cy = centre(HIDE_BUTTON)
+        self.arrive(s, (x + w - CLIENT_SIZE[0] + cx, y + h - CLIENT_SIZE[1] + cy))
+        s.click()
+        s.wait_window_gone(panel, SHORT)
 
     # -- checks -------------------------------------------------------------------
 
@@ -218,10 +358,13 @@ class DesktopsTest(unittest.TestCase):
     def check_tray_shows_panel(self, s, desktop, left, right, other):
         point = self.tray_icon_point(s, desktop)
         self.arrive(s, point)
-        s.xdotool(*(QUICK_CLICK if desktop.notifier_tray else PERSON_DOUBLE_CLICK))
+        s.xdotool(*self.tray_clicks(desktop))
         self.show_then_hide_panel(s, "the tray icon")
 
     def check_tray_menu(self, s, desktop, left, right, other):
+        if desktop.tray == "appindicator":
+            self.shell_menu_opens(s, self.tray_icon_point(s, desktop))
+            return
         # A notifier host may draw the program's menu itself.
         self.right_click_opens_menu(s, self.tray_icon_point(s, desktop),
                                     any_client=desktop.notifier_tray)
@@ -239,6 +382,41 @@ class DesktopsTest(unittest.TestCase):
         # The pupil looks after the pointer: a tick has passed since the motion.
         wait_until(lambda: s.grab(x, y, w, h) != before, SHORT, "a frame tick")
         self.assertEqual(s.window_geometry(left), (x, y, w, h))
+
+
+    def check_starts(self, vis):
+        def check(s, desktop, *_):
+            for run in range(1, 4):
+                before, left, right = self.start_anew(s, vis, PANEL_PLACE if run == 1 else None)
+                shown = {"LeftEye": left, "RightEye": right}
+                if vis:
+                    shown["MainForm"] = s.wait_window(PANEL_TITLE)
+                    self.wait_focused(s, shown["MainForm"], "the panel at start")
+                else:
+                    self.assert_panel_stays_hidden(s)
+                for section, window in shown.items():
+                    self.assert_near(s.window_geometry(window)[:2], before[section],
+                                     "run %d: %s" % (run, section))
+                self.assertEqual(s.terminate(), 0)
+                self.assertEqual(self.stored_places(s), before, "run %d stored" % run)
+        return check
+
+    def check_tray_cycles(self, s, desktop, *_):
+        before = self.start_anew(s, 1, PANEL_PLACE)[0]
+        panel = s.wait_window(PANEL_TITLE)
+        place = s.window_geometry(panel)[:2]
+        self.assert_near(place, before["MainForm"], "the panel")
+        for cycle in range(1, 4):
+            self.hide_panel(s, panel)
+            self.arrive(s, self.tray_icon_point(s, desktop))
+            s.xdotool(*self.tray_clicks(desktop))
+            panel = wait_until(lambda: s.find_windows(PANEL_TITLE), SHORT,
+                               "the tray icon to show the panel")[0]
+            wait_until(lambda: s.window_geometry(panel)[:2] == place, SHORT,
+                       "the panel back at %s after cycle %d (at %s)"
+                       % (place, cycle, s.window_geometry(panel)[:2]))
+        self.assertEqual(s.terminate(), 0)
+        self.assertEqual(self.stored_places(s)["MainForm"], place)
 
 
 if __name__ == "__main__":

@@ -296,11 +296,13 @@ REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
 
 class GnomeDesktop(Desktop):
     """GNOME Shell, headless, with XWayland and the given extension folders
-    installed for the user and enabled."""
+    installed for the user and enabled, and the system's extensions named by
+    their UUID in system_extensions enabled."""
 
-    def __init__(self, extensions=()):
+    def __init__(self, extensions=(), system_extensions=()):
         super().__init__("pupix2-gnome-")
         self.extensions = extensions
+        self.system_extensions = system_extensions
 
     def _start(self):
         env = self.base_env()
@@ -312,7 +314,8 @@ class GnomeDesktop(Desktop):
         settings.mkdir(parents=True)
         (settings / "keyfile").write_text(
             "[org/gnome/shell]\nenabled-extensions=[%s]\ndisable-user-extensions=false\n"
-            % ", ".join("'%s'" % Path(e).name for e in self.extensions))
+            % ", ".join("'%s'" % uuid for uuid in [Path(e).name for e in self.extensions]
+                        + list(self.system_extensions)))
         # The shell aborts without a system bus; an empty one will do.
         sockets = self.folder / "system-bus"
         sockets.mkdir()

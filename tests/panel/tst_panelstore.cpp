@@ -144,6 +144,7 @@ private slots:
     void nonTextValueStopsLoad_data();
     void nonTextValueStopsLoad();
     void closingSavesEverythingThenHidesEyes();
+    void hiddenPanelKeepsItsPlace();
     void failingSaveStillEndsOnce();
 
 private:
@@ -353,6 +354,31 @@ void TestPanelStore::closingSavesEverythingThenHidesEyes()
     QVERIFY(!MainForm->currentSettings().vis);
     QCOMPARE(LeftEye->pos(), left.topLeft());
     QVERIFY(!LeftEye->isVisible());
+}
+
+void TestPanelStore::hiddenPanelKeepsItsPlace()
+{
+    QVERIFY(m_run->writeMainForm("\"left\"=\"123\"\n\"top\"=\"234\"\n"));
+    m_run->start();
+    QCOMPARE(MainForm->geometry().topLeft(), QPoint(123, 234));
+    QTest::mouseClick(part<QPushButton>("Button1"), Qt::LeftButton);
+    QVERIFY(!MainForm->isVisible());
+
+    // A window manager puts the withdrawn window where its title bar stood.
+    MainForm->setGeometry(QRect(QPoint(123, 197), MainForm->size()));
+    QCOMPARE(MainForm->currentSettings().top, 234);
+    QCOMPARE(MainForm->currentSettings().left, 123);
+
+    // Shown again, from the menu as from the tray, it is where it was left.
+    part<QAction>("cont")->trigger();
+    QVERIFY(MainForm->isVisible());
+    QCOMPARE(MainForm->geometry().topLeft(), QPoint(123, 234));
+    // Moved while shown, that place is kept when hidden again.
+    MainForm->setGeometry(QRect(QPoint(150, 260), MainForm->size()));
+    QTest::mouseClick(part<QPushButton>("Button1"), Qt::LeftButton);
+    MainForm->setGeometry(QRect(QPoint(150, 223), MainForm->size()));
+    QCOMPARE(MainForm->currentSettings().top, 260);
+    QCOMPARE(MainForm->currentSettings().left, 150);
 }
 
 void TestPanelStore::failingSaveStillEndsOnce()
