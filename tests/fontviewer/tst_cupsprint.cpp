@@ -50,6 +50,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void sampleSheetReachesTheQueue_data();
     void sampleSheetReachesTheQueue();
     void failedJobIsReported_data();
     void failedJobIsReported();
@@ -75,10 +76,10 @@ void TestCupsPrint::initTestCase()
 void TestCupsPrint::init()
 {
     m_viewer = std::make_unique<TForm1>();
-    m_viewer->LoadFontList({u"IPAMincho"_qs, u"DejaVu Sans"_qs});
+    m_viewer->LoadFontList({u"IPAMincho"_qs, u"DejaVu Sans"_qs, u"DejaVu Serif"_qs});
     m_viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
-    QTest::keyClick(m_viewer->findChild<QListWidget *>(u"ListBox1"_qs), Qt::Key_Down);
+    QTest::keyClick(m_viewer->findChild<QListWidget *>(u"ListBox1"_qs), Qt::Key_End);
 }
 
 void TestCupsPrint::cleanup()
@@ -97,8 +98,28 @@ void TestCupsPrint::printSampleSheetQuietly()
     QVERIFY2(!stray.answered(), qPrintable(stray.text()));
 }
 
+void TestCupsPrint::sampleSheetReachesTheQueue_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QStringList>("printedFaces"); // as pdffonts names them
+
+    QTest::newRow("Japanese face") << u"IPAMincho"_qs
+                                   << QStringList{u"IPAGothic"_qs, u"IPAMincho"_qs};
+    // What the face lacks is printed in the window face, as the preview shows it.
+    QTest::newRow("Latin face") << u"DejaVu Serif"_qs
+                                << QStringList{u"IPAGothic"_qs, u"DejaVuSerif"_qs,
+                                               u"IPAPGothic"_qs};
+}
+
 void TestCupsPrint::sampleSheetReachesTheQueue()
 {
+    QFETCH(QString, face);
+    QFETCH(QStringList, printedFaces);
+    auto *list = m_viewer->findChild<QListWidget *>(u"ListBox1"_qs);
+    list->setCurrentRow(int(m_viewer->fontEntries().indexOf(face)));
+    QCOMPARE(m_viewer->selectedFace(), face);
+    QFile::remove(m_out);
+
     // Confirmed as the dialog offers it: the queue is the default printer.
     ModalAnswer answer([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
     m_viewer->S1Click();
@@ -119,13 +140,14 @@ void TestCupsPrint::sampleSheetReachesTheQueue()
         line = line.trimmed();
     lines.removeAll(QString());
     lines.removeAll(u"\f"_qs);
-    QStringList expected{u"IPAMincho"_qs};
+    QStringList expected{face};
     for (const char *size : {"10pt", "20pt", "30pt"})
         expected << QString::fromLatin1(size) << u"ABCDEFG"_qs << u"abcdefg"_qs << u"1234567890"_qs
                  << u"日本語"_qs << u"あいうえおかきくけこ"_qs;
     QCOMPARE(lines, expected);
     const QString fonts = popplerOutput(u"pdffonts"_qs, {m_out});
-    QVERIFY2(fonts.contains(u"IPAGothic"_qs) && fonts.contains(u"IPAMincho"_qs), qPrintable(fonts));
+    for (const QString &printed : printedFaces)
+        QVERIFY2(fonts.contains(printed), qPrintable(fonts));
 
     // A job the queue prints is followed quietly, and so is the next.
     printSampleSheetQuietly();
