@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTest>
 #include <QThread>
@@ -52,6 +53,7 @@ private slots:
     void cleanup();
     void sampleSheetReachesTheQueue_data();
     void sampleSheetReachesTheQueue();
+    void pageRangeAndCopiesReachTheQueue();
     void failedJobIsReported_data();
     void failedJobIsReported();
 
@@ -84,6 +86,11 @@ void TestCupsPrint::init()
 
 void TestCupsPrint::cleanup()
 {
+    // The printer keeps a dialog's choices for later jobs; every test starts from one copy of all.
+    sharedPrinter().setPrintRange(QPrinter::AllPages);
+    sharedPrinter().setFromTo(0, 0);
+    sharedPrinter().setCopyCount(1);
+    sharedPrinter().setCollateCopies(true);
     m_viewer.reset();
 }
 
@@ -103,8 +110,8 @@ void TestCupsPrint::sampleSheetReachesTheQueue_data()
     QTest::addColumn<QString>("face");
     QTest::addColumn<QStringList>("printedFaces"); // as pdffonts names them
 
-    QTest::newRow("Japanese face") << u"IPAMincho"_qs
-                                   << QStringList{u"IPAGothic"_qs, u"IPAMincho"_qs};
+    QTest::newRow("Japanese face")
+        << u"IPAMincho"_qs << QStringList{u"IPAGothic"_qs, u"IPAMincho"_qs};
     // What the face lacks is printed in the window face, as the preview shows it.
     QTest::newRow("Latin face") << u"DejaVu Serif"_qs
                                 << QStringList{u"IPAGothic"_qs, u"DejaVuSerif"_qs,
@@ -151,6 +158,36 @@ void TestCupsPrint::sampleSheetReachesTheQueue()
 
     // A job the queue prints is followed quietly, and so is the next.
     printSampleSheetQuietly();
+}
+
+void TestCupsPrint::pageRangeAndCopiesReachTheQueue()
+{
+    // Four pages: 40 numbered lines at each size.
+    QString sample;
+    for (int i = 1; i <= 40; ++i)
+        sample += u"line %1\n"_qs.arg(i);
+    m_viewer->findChild<QPlainTextEdit *>(u"Memo1"_qs)->setPlainText(sample);
+    const auto printed = [this](int from, int to, int copies) {
+        QFile::remove(m_out);
+        ModalAnswer answer([&](QWidget *dialog) {
+            if (auto *printers = dialog->findChild<QComboBox *>(u"printers"_qs))
+                printers->setCurrentIndex(printers->findText(m_queue));
+            acceptPagesAndCopies(dialog, from, to, copies, true);
+        });
+        m_viewer->S1Click();
+        if (!answer.answered() || sharedPrinter().printerName() != m_queue)
+            return QStringList{u"not printed"_qs};
+        const QDeadlineTimer deadline(kQueueMs);
+        while ((!QFileInfo(m_out).size() || !pendingJobs(m_queue).isEmpty()) &&
+               !deadline.hasExpired())
+            QThread::msleep(100);
+        return pdfPageTexts(m_out);
+    };
+    const QStringList sheet = printed(0, 0, 1);
+    QCOMPARE(sheet.size(), 4);
+    QVERIFY(sheet[0].startsWith(u"IPAMincho"_qs));
+    // The program sends pages 2 and 3; the queue makes the two copies.
+    QCOMPARE(printed(2, 3, 2), (QStringList{sheet[1], sheet[2], sheet[1], sheet[2]}));
 }
 
 void TestCupsPrint::failedJobIsReported_data()
