@@ -40,6 +40,8 @@ void putYearFirst(QCalendarWidget *calendar)
         return;
     layout->removeWidget(year);
     layout->insertWidget(monthAt, year);
+    // Read as one: "2026年12月", not two words; the arrows keep their stretches.
+    layout->setSpacing(0);
 }
 } // namespace
 
