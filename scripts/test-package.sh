@@ -21,7 +21,8 @@ for wanted in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic; do
 done
 
 # Software centres find the program by its AppStream metadata in the package.
-if ! dpkg-deb -c "$deb" | grep -q '\./usr/share/metainfo/org\.kavrel\.Pupix2\.metainfo\.xml$'; then
+contents=$(dpkg-deb -c "$deb")
+if ! grep -q '\./usr/share/metainfo/org\.kavrel\.Pupix2\.metainfo\.xml$' <<<"$contents"; then
     echo "$deb holds no AppStream metadata" >&2
     exit 1
 fi
