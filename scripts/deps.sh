@@ -13,7 +13,7 @@ virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xs
 test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick poppler-utils
                openbox trayer fonts-ipafont-mincho
                dbus dbus-x11 kwin-x11 xfwm4 xfce4-panel xfconf
-               desktop-file-utils dpkg-dev lintian tint2 librsvg2-bin
+               desktop-file-utils appstream dpkg-dev lintian tint2 librsvg2-bin
                clang libfuzzer-14-dev cups cups-client cups-filters
                # Wayland desktops: KWin on a virtual output with fake pointer input,
                # headless GNOME Shell driven over its bus, private buses, and a
@@ -22,13 +22,15 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
                libwayland-dev libwayland-bin wayland-protocols gnome-shell
                python3-gi nodejs
                # GNOME's tray: the StatusNotifierItem host in the shell's top bar.
-               gnome-shell-extension-appindicator)
+               gnome-shell-extension-appindicator
+               # The progress window's test builds the sheet of generated faces (bench/make_faces.py).
+               python3-fonttools fontconfig)
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)
-# measure_fonts.py makes its faces with fontTools and indexes them with fc-cache; the start-up
-# watcher sees windows painted through the X damage extension.
-bench_packages=(x11-apps xtrace python3-fonttools fontconfig libxcb-damage0-dev)
+# measure_cpu.py counts with xtrace and x11-apps; measure_fonts.py makes its faces as the tests
+# do; the start-up watcher sees windows painted through the X damage extension.
+bench_packages=(x11-apps xtrace libxcb-damage0-dev)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")

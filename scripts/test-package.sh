@@ -20,6 +20,13 @@ for wanted in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic; do
     fi
 done
 
+# Software centres find the program by its AppStream metadata in the package.
+contents=$(dpkg-deb -c "$deb")
+if ! grep -q '\./usr/share/metainfo/org\.kavrel\.Pupix2\.metainfo\.xml$' <<<"$contents"; then
+    echo "$deb holds no AppStream metadata" >&2
+    exit 1
+fi
+
 # Errors and warnings fail; the remaining informational tags are printed.
 lintian --pedantic -I "$deb" 2>/dev/null | tee lintian.txt
 if grep -q '^[EW]:' lintian.txt; then
@@ -57,6 +64,7 @@ check test -s /usr/share/pupix2/help/pupix.html
 check test -s /usr/share/icons/hicolor/scalable/apps/pupix2.svg
 check test -s /usr/share/icons/hicolor/48x48/apps/pupix2.png
 check desktop-file-validate /usr/share/applications/pupix2.desktop
+check appstreamcli validate --no-net /usr/share/metainfo/org.kavrel.Pupix2.metainfo.xml
 libraries_found() { ! ldd /usr/bin/pupix2 | grep -q 'not found'; }
 check libraries_found
 # A Japanese Gothic face is there for the program's Windows font names to map onto.

@@ -6,9 +6,12 @@
 #include "tdrumclock.h"
 #include "windowplace.h"
 
+#include <QAbstractButton>
+#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 TCalendarForm *CalendarForm = nullptr;
@@ -20,6 +23,26 @@ constexpr QPoint kDesignedPlace(216, 109);
 // The designed outer size 184 x 215 less a small tool-window frame.
 constexpr QSize kClientSize(178, 192);
 constexpr int kClockHeight = 41;
+
+// The calendar's own header reads "12月 2026"; Japanese writes the year first,
+// with 年 after it. The year button goes before the month button, keeping the
+// place the year's spin box takes while it is edited between them.
+void putYearFirst(QCalendarWidget *calendar)
+{
+    auto *month = calendar->findChild<QAbstractButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    auto *year = calendar->findChild<QAbstractButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    auto *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    auto *layout = bar ? qobject_cast<QBoxLayout *>(bar->layout()) : nullptr;
+    if (!month || !year || !layout)
+        return;
+    const int monthAt = layout->indexOf(month);
+    if (monthAt < 0 || layout->indexOf(year) < monthAt)
+        return;
+    layout->removeWidget(year);
+    layout->insertWidget(monthAt, year);
+    // Read as one: "2026年12月", not two words; the arrows keep their stretches.
+    layout->setSpacing(0);
+}
 } // namespace
 
 TCalendarForm::TCalendarForm()
@@ -58,6 +81,15 @@ void TCalendarForm::createControls()
     // keep the calendar narrow enough for the designed width.
     MonthCalendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    putYearFirst(MonthCalendar);
+    // The calendar writes the year's number anew whenever the page turns or the
+    // year is typed; each time 年 is put after it.
+    connect(MonthCalendar, &QCalendarWidget::currentPageChanged, this,
+            &TCalendarForm::showYearInJapanese);
+    if (auto *yearEdit =
+            MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
+        connect(yearEdit, &QSpinBox::editingFinished, this, &TCalendarForm::showYearInJapanese);
+    showYearInJapanese();
     upper->addWidget(MonthCalendar);
     layout->addWidget(Panel1, 1);
 
@@ -106,6 +138,13 @@ void TCalendarForm::closeEvent(QCloseEvent *event)
     // reaches the error box and the window goes all the same.
     event->accept();
     FormCloseQuery();
+}
+
+void TCalendarForm::showYearInJapanese()
+{
+    if (auto *year =
+            MonthCalendar->findChild<QAbstractButton *>(QStringLiteral("qt_calendar_yearbutton")))
+        year->setText(QStringLiteral("%1年").arg(MonthCalendar->yearShown()));
 }
 
 void TCalendarForm::dxfClock1HourChange(const QDateTime &, const QDateTime &)

@@ -28,6 +28,7 @@ protected:
 
 private:
     void createControls();
+    void showYearInJapanese();
     void dxfClock1HourChange(const QDateTime &now, const QDateTime &previous);
 
     QFrame *Panel1 = nullptr;

@@ -1,5 +1,6 @@
 #include "documentprint.h"
 
+#include "pagesequence.h"
 #include "printerror.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,9 +21,10 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
     QPainter painter;
     if (!painter.begin(&device))
         throw PrintError(kCannotStartPrinting);
-    const int pages = copy->pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !device.newPage()) {
+    const QList<int> pages = pageSequence(copy->pageCount(), printRunOf(device));
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        const int i = pages[n];
+        if (n > 0 && !device.newPage()) {
             painter.end();
             throw PrintError(kCannotStartPage);
         }

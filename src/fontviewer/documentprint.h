@@ -4,6 +4,7 @@ class QPagedPaintDevice;
 class QTextDocument;
 
 // Prints the whole document as one job over the device's whole printable area,
-// page after page: no added margin and no page-number footer. The job's title
-// is the device's. Raises PrintError when the device fails.
+// page after page: no added margin and no page-number footer. The page range,
+// copies and page order the device was set up for are kept. The job's title is
+// the device's. Raises PrintError when the device fails.
 void printDocument(const QTextDocument &document, QPagedPaintDevice &device);

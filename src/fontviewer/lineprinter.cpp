@@ -1,6 +1,8 @@
 #include "lineprinter.h"
 
+#include "coverageruns.h"
 #include "linebreak.h"
+#include "pagesequence.h"
 #include "printerror.h"
 
 #include <QFontMetricsF>
@@ -22,7 +24,7 @@ void LinePrinter::open()
     if (!m_painter.begin(m_device))
         throw PrintError(kCannotStartPrinting);
     m_y = 0;
-    m_pages = 1;
+    m_pages = {QList<Placed>()};
     m_pending.clear();
 }
 
@@ -48,6 +50,7 @@ void LinePrinter::close()
 {
     if (!m_pending.isEmpty())
         endLine();
+    sendPages();
     if (!m_painter.end())
         throw PrintError(kCannotEndPrinting);
 }
@@ -58,27 +61,82 @@ void LinePrinter::printLine(const QString &line)
         throw PrintError("プリンタが印刷中ではありません。");
     const QFont font(m_font, m_device);
     const QFontMetricsF metrics(font, m_device);
+    // Which characters go to the fallback face, as the preview shows them.
+    const bool linked = !m_fallbackFace.isEmpty() && font.families().value(0) != m_fallbackFace;
+    QFont fallback = font;
+    if (linked) {
+        fallback = QFont(m_fallbackFace);
+        fallback.setPointSizeF(m_font.pointSizeF());
+        fallback.setStyleStrategy(QFont::NoFontMerging);
+        fallback = QFont(fallback, m_device);
+    }
+    const QFontMetricsF fallbackMetrics(fallback, m_device);
+    QList<CoverageRun> runs{{0, line.size(), false}};
+    if (linked) {
+        runs = coverageRuns(line, [&metrics](char32_t c) { return metrics.inFontUcs4(c); });
+        if (runs.isEmpty())
+            runs = {{0, 0, false}};
+    }
+    bool borrows = false;
+    for (const CoverageRun &run : runs)
+        borrows = borrows || run.missing;
+    // A line holding both faces is as tall as the taller of them.
+    const qreal ascent =
+        borrows ? qMax(metrics.ascent(), fallbackMetrics.ascent()) : metrics.ascent();
+    const qreal descent =
+        borrows ? qMax(metrics.descent(), fallbackMetrics.descent()) : metrics.descent();
+    const qreal height = qMax(metrics.lineSpacing(), ascent + descent + metrics.leading());
+
+    // The stretches of line[start, start + length) with the face of each.
+    const auto pieces = [&runs](qsizetype start, qsizetype length) {
+        QList<CoverageRun> cut;
+        for (const CoverageRun &run : runs) {
+            const qsizetype from = qMax(start, run.start);
+            const qsizetype to = qMin(start + length, run.start + run.length);
+            if (to > from)
+                cut.append({from, to - from, run.missing});
+        }
+        return cut;
+    };
+    const auto advance = [&](const CoverageRun &piece) {
+        return (piece.missing ? fallbackMetrics : metrics)
+            .horizontalAdvance(line.mid(piece.start, piece.length));
+    };
+    const auto width = [&](QStringView piece) {
+        qreal total = 0;
+        for (const CoverageRun &cut : pieces(piece.data() - line.constData(), piece.size()))
+            total += advance(cut);
+        return total;
+    };
+
     const qreal pageWidth = m_device->width();
     const qreal pageHeight = m_device->height();
-    const qreal height = metrics.lineSpacing();
-    m_painter.setFont(font);
-    const auto width = [&metrics](QStringView piece) {
-        return metrics.horizontalAdvance(piece.toString());
-    };
     qsizetype start = 0;
     for (const qsizetype length : breakToWidth(line, pageWidth, width)) {
-        if (m_y > 0 && m_y + height > pageHeight)
-            newPage();
-        m_painter.drawText(QPointF(0, m_y + metrics.ascent()), line.mid(start, length));
+        if (m_y > 0 && m_y + height > pageHeight) {
+            m_pages.append(QList<Placed>());
+            m_y = 0;
+        }
+        qreal x = 0;
+        for (const CoverageRun &cut : pieces(start, length)) {
+            m_pages.back().append({cut.missing ? fallback : font, QPointF(x, m_y + ascent),
+                                   line.mid(cut.start, cut.length)});
+            x += advance(cut);
+        }
         start += length;
         m_y += height;
     }
 }
 
-void LinePrinter::newPage()
+void LinePrinter::sendPages()
 {
-    if (!m_device->newPage())
-        throw PrintError(kCannotStartPage);
-    m_y = 0;
-    ++m_pages;
+    const QList<int> sequence = pageSequence(pageCount(), printRunOf(*m_device));
+    for (qsizetype n = 0; n < sequence.size(); ++n) {
+        if (n > 0 && !m_device->newPage())
+            throw PrintError(kCannotStartPage);
+        for (const Placed &placed : m_pages[sequence[n]]) {
+            m_painter.setFont(placed.font);
+            m_painter.drawText(placed.at, placed.text);
+        }
+    }
 }

@@ -17,6 +17,8 @@ void printSampleSheet(LinePrinter &printer, const QString &face, const QString &
         else
             useFaceAlone(font, face);
         printer.setFont(font);
+        // What the face lacks comes from the window face, as in the preview.
+        printer.setFallbackFace(face.isEmpty() ? QString() : installedFace(kWindowFace));
         printer.write(QString::number(size) + QStringLiteral("pt"));
         printer.endLine();
         printer.write(sampleText);

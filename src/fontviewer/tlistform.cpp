@@ -94,6 +94,10 @@ void TListForm::showModal()
 {
     setWindowModality(Qt::ApplicationModal);
     show();
+    // Closed while it was being built (a queued call handled as the progress
+    // window came up): no modal loop for a window nobody sees.
+    if (!isVisible())
+        return;
     raise();
     activateWindow();
     QEventLoop loop;
@@ -133,8 +137,9 @@ void TListForm::BuildSheet()
             progress->deleteLater();
         }
     });
-    progress->show();
-    progress->repaint();
+    // Painted before the first face; the bar then repaints itself at each step
+    // while the build holds the event loop.
+    progress->showPainted();
 
     const QStringList faces = m_viewer->fontEntries();
     const qsizetype n = faces.size();

@@ -14,6 +14,12 @@ class TProgForm : public QWidget
 public:
     explicit TProgForm(QWidget *parent = nullptr);
 
+    // Shows the window and returns once it is on screen and painted, or after a
+    // deadline where no exposure comes. Meanwhile only window-system events other
+    // than input, and posted events, are handled: input, timers and sockets wait
+    // until the caller returns to its loop.
+    void showPainted();
+
     QProgressBar *ProgressBar1 = nullptr;
 
 private:

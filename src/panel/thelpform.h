@@ -12,11 +12,14 @@ class THelpForm : public QWidget
 public:
     explicit THelpForm(QWidget *parent = nullptr);
 
-    // Loads `file` and shows it from its contents.
+    // Loads `file` and shows it from its contents, in front, taking input even
+    // while a modal window is open.
     void showContents(const QString &file);
 
     QTextBrowser *browser() const { return m_browser; }
 
 private:
+    void showOver(QWidget *modal);
+
     QTextBrowser *m_browser;
 };

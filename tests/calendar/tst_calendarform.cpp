@@ -5,10 +5,12 @@
 #include "tcalendarform.h"
 #include "tdrumclock.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <climits>
 #include <optional>
@@ -60,6 +62,7 @@ private slots:
     void hidingOrEndingWhileOpenSavesNothing();
 
     void opensAtToday();
+    void headerReadsYearThenMonth();
     void hourChangeKeepsTheSelection_data();
     void hourChangeKeepsTheSelection();
 };
@@ -211,6 +214,50 @@ void TestCalendarForm::opensAtToday()
     QCOMPARE(calendar->selectedDate(), now.date());
     QCOMPARE(calendar->monthShown(), 2);
     QCOMPARE(calendar->yearShown(), 2031);
+}
+
+void TestCalendarForm::headerReadsYearThenMonth()
+{
+    StoreFolder folder;
+    TCalendarForm form;
+    auto *clock = form.findChild<TDrumClock *>(QStringLiteral("dxfClock1"));
+    auto *calendar = form.findChild<QCalendarWidget *>(QStringLiteral("MonthCalendar"));
+    clock->setTimeSource([] { return at(2026, 12, 16, 9, 30, 0); });
+    form.FormCreate();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *year = calendar->findChild<QAbstractButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    auto *month = calendar->findChild<QAbstractButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    QVERIFY(year && month);
+    // Read left to right, as the user reads it.
+    const auto header = [&] {
+        return year->mapTo(&form, QPoint()).x() < month->mapTo(&form, QPoint()).x()
+                   ? year->text() + month->text()
+                   : month->text() + u' ' + year->text();
+    };
+    QCOMPARE(header(), QStringLiteral("2026年12月"));
+    QVERIFY(!year->geometry().intersects(month->geometry()));
+
+    calendar->showNextMonth();
+    QCOMPARE(header(), QStringLiteral("2027年1月"));
+    calendar->showPreviousYear();
+    QCOMPARE(header(), QStringLiteral("2026年1月"));
+
+    // The year typed into its box, the same one again: the header keeps 年.
+    QTest::mouseClick(year, Qt::LeftButton);
+    auto *edit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+    QVERIFY(edit && edit->isVisible());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(year->isVisible());
+    QCOMPARE(header(), QStringLiteral("2026年1月"));
+    QTest::mouseClick(year, Qt::LeftButton);
+    QTRY_VERIFY(edit->isVisible());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2030"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(year->isVisible());
+    QCOMPARE(calendar->yearShown(), 2030);
+    QCOMPARE(header(), QStringLiteral("2030年1月"));
 }
 
 void TestCalendarForm::hourChangeKeepsTheSelection_data()

@@ -1,13 +1,15 @@
 """The extras submenu on a real display under a window manager: the calendar
 and the launchers chosen from the popup menu of an eye, the control panel and
 the tray icon; the calendar's place across closing, reopening and restarts;
-its running clock."""
+its running clock; the all-fonts sheet's progress window and the help opened
+from the sheet."""
 
 import os
 import shutil
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -17,6 +19,13 @@ from test_panel import (PUPIL_SIZE_LABEL, centre, client_origin, hide_panel, ope
 
 CALENDAR_TITLE = "カレンダー"
 FONT_VIEWER_TITLE = "フォントビューワ"
+SHEET_TITLE = "ビューワ"
+PROGRESS_TITLE = "しばらくお待ちください"
+HELP_TITLE = "Pupix2 ヘルプ"
+# Inside the progress window's client area: the caption, drawn navy over a
+# white copy, and the bar.
+PROGRESS_CAPTION = (16, 12, 235, 34)
+PROGRESS_BAR = (16, 56, 225, 17)
 CALENDAR_DESIGNED = (216, 109)
 CLOCK_HEIGHT = 41
 VIEWER_SIZE = (463, 251)
@@ -137,6 +146,55 @@ def close_with_keys(s, window):
     """Closes a window the way a user does under openbox: Alt+F4 on it."""
     s.key("alt+F4", window=window)
     s.wait_window_gone(window)
+
+
+def make_faces(folder, count):
+    """Writes count generated faces with a fontconfig file naming them beside
+    the system's, indexes them, and returns the file's path."""
+    config = subprocess.run(["/usr/bin/python3", str(REPO / "bench" / "make_faces.py"), str(folder),
+                             str(count)], check=True, capture_output=True, text=True,
+                            timeout=300).stdout.strip()
+    subprocess.run(["fc-cache", "-f"], env=dict(os.environ, FONTCONFIG_FILE=config),
+                   check=True, capture_output=True, timeout=300)
+    return config
+
+
+def stopped(pid):
+    """Whether the process has come to a halt after SIGSTOP."""
+    with open("/proc/%d/stat" % pid) as f:
+        stat = f.read()
+    return stat[stat.rindex(")") + 2] in "Tt"
+
+
+def count_pixels(image, area, test):
+    x0, y0, w, h = area
+    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if test(image.pixel(x, y)))
+
+
+def progress_look(image):
+    """(navy caption pixels, white caption pixels, bar columns filled) of a grab
+    of the progress window's client area."""
+    navy = count_pixels(image, PROGRESS_CAPTION,
+                        lambda p: p[0] < 60 and p[1] < 60 and 90 <= p[2] <= 170)
+    white = count_pixels(image, PROGRESS_CAPTION, lambda p: min(p) > 235)
+    x0, y0, w, h = PROGRESS_BAR
+    middle = y0 + h // 2
+    # The filled part of the bar is drawn in the highlight colour, a blue.
+    filled = sum(1 for x in range(x0, x0 + w)
+                 if (lambda p: p[2] > 120 and p[2] > p[0] + 60)(image.pixel(x, middle)))
+    return navy, white, filled
+
+
+def open_all_fonts_sheet(s):
+    """Opens the font viewer from the left eye and asks it for the all-fonts
+    sheet with its menu keys; returns the viewer's window id."""
+    left, _ = wait_docked_eyes(s)
+    x, y, w, h = s.window_geometry(left)
+    choose_extra(s, (x + w // 2, y + h // 2), "font viewer", "keys")
+    viewer = s.wait_window(FONT_VIEWER_TITLE)
+    s.key("alt+p", window=viewer)
+    s.key("a")
+    return viewer
 
 
 class ExtrasTest(unittest.TestCase):
@@ -394,6 +452,91 @@ class ExtrasTest(unittest.TestCase):
             choose_extra(s, at, "font viewer", "mouse")
             wait_until(lambda: s.is_viewable(viewer), SHORT, "the viewer to stay shown")
             self.assertEqual(s.find_windows(FONT_VIEWER_TITLE), [viewer])
+            self.assertEqual(s.terminate(), 0)
+
+
+    @unittest.skipUnless((REPO / "src" / "fontviewer").is_dir(), "no font viewer in this build")
+    def test_progress_window_is_painted_while_the_sheet_is_built(self):
+        # A thousand faces, and the program run in short slices (SIGSTOP and
+        # SIGCONT) so that the screen can be read while the build is going on.
+        config = make_faces(Path(self.tmp) / "faces", 1000)
+        shot = Path(os.environ.get("PUPIX2_PROGRESS_SCREENSHOT")
+                    or Path(tempfile.gettempdir()) / "pupix2-progress.png")
+        with Session(window_manager=True, extra_env={"FONTCONFIG_FILE": config}) as s:
+            s.wait_window(PANEL_TITLE)
+            pid = s.program.pid
+            looks = []
+            seen = False
+            try:
+                open_all_fonts_sheet(s)
+                deadline = time.monotonic() + 120
+                while time.monotonic() < deadline:
+                    os.kill(pid, signal.SIGSTOP)
+                    wait_until(lambda: stopped(pid), SHORT, "the program to stop")
+                    windows = s.find_windows(PROGRESS_TITLE)
+                    if windows:
+                        seen = True
+                        x, y, w, h = s.window_geometry(windows[0])
+                        look = progress_look(s.grab(x, y, w, h))
+                        if look[0] > 40 and not any(earlier[0] > 40 for earlier in looks):
+                            s.screenshot(shot)
+                        looks.append(look)
+                    elif seen or s.find_windows(SHEET_TITLE):
+                        break
+                    os.kill(pid, signal.SIGCONT)
+                    time.sleep(0.002)
+            finally:
+                os.kill(pid, signal.SIGCONT)
+            print("\nprogress window screenshot: %s; (navy, white, bar) while shown: %s"
+                  % (shot, looks))
+            self.assertTrue(seen, "the progress window was never shown")
+            painted = [look for look in looks if look[0] > 40 and look[1] > 40]
+            self.assertTrue(painted, "the progress window was shown unpainted: %s" % looks)
+            # Painted while the build goes on, its bar moving with it.
+            bars = [look[2] for look in painted]
+            self.assertGreater(max(bars), min(bars), "the bar never moved: %s" % looks)
+            self.assertEqual(bars, sorted(bars))
+
+            sheet = s.wait_window(SHEET_TITLE, timeout=120)
+            s.key("alt+x", window=sheet)
+            s.wait_window_gone(sheet, timeout=60)
+            self.assertEqual(s.terminate(), 0)
+
+    @unittest.skipUnless((REPO / "src" / "fontviewer").is_dir(), "no font viewer in this build")
+    def test_help_from_the_sheet_comes_to_the_front_and_takes_input(self):
+        shot = Path(os.environ.get("PUPIX2_SHEET_HELP_SCREENSHOT")
+                    or Path(tempfile.gettempdir()) / "pupix2-sheet-help.png")
+        with Session(window_manager=True) as s:
+            s.wait_window(PANEL_TITLE)
+            open_all_fonts_sheet(s)
+            sheet = s.wait_window(SHEET_TITLE, timeout=60)
+            s.key("alt+h", window=sheet)
+            help_window = s.wait_window(HELP_TITLE)
+
+            # In front of the sheet, which stays open (the window manager lists
+            # its windows bottom to top).
+            def stacking():
+                out = s._x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+                return [int(w, 16) for w in out.split("#", 1)[1].replace(",", " ").split()]
+            wait_until(lambda: help_window in stacking()
+                       and stacking().index(help_window) > stacking().index(sheet),
+                       SHORT, "the help to come in front of the sheet")
+            self.assertTrue(s.is_viewable(sheet))
+
+            # It takes the keyboard: a page down scrolls the document.
+            x, y, w, h = s.window_geometry(help_window)
+            before = s.grab(x, y, w, h)
+            s.key("Next", window=help_window)
+            wait_until(lambda: s.grab(x, y, w, h) != before, SHORT,
+                       "the help to scroll at a key press")
+            s.screenshot(shot)
+            print("\nhelp over the sheet screenshot: %s" % shot)
+
+            # Closed again, the sheet goes on taking input.
+            s.key("alt+F4", window=help_window)
+            s.wait_window_gone(help_window)
+            s.key("alt+x", window=sheet)
+            s.wait_window_gone(sheet)
             self.assertEqual(s.terminate(), 0)
 
 

@@ -1,15 +1,18 @@
 """Pupix2 installed: `cmake --install` into a temporary prefix (and staged with
 DESTDIR), the installed program opening its help from the popup menu, the
-desktop entry and icon theme as a desktop panel shows them, and the opt-in
+desktop entry, AppStream metadata and icon theme as a desktop panel and a
+software centre find them, and the opt-in
 autostart command."""
 
 import os
+import re
 import shutil
 import struct
 import subprocess
 import tempfile
 import unittest
 from pathlib import Path
+from xml.etree import ElementTree
 
 from harness import PANEL_TITLE, Session, wait_until
 from test_panel import PUPIL_SIZE_LABEL, centre, client_origin, open_popup_at, \
@@ -128,6 +131,33 @@ class InstallTest(unittest.TestCase):
         self.assertTrue(fields["Categories"].endswith(";"))
         icons = list((self.prefix / "share/icons/hicolor").glob("*/apps/%s.*" % fields["Icon"]))
         self.assertEqual(len(icons), len(ICON_SIZES) + 1)
+
+    def test_appstream_metadata_is_valid_and_names_what_was_installed(self):
+        metainfo = self.prefix / "share/metainfo/org.kavrel.Pupix2.metainfo.xml"
+        done = subprocess.run(["appstreamcli", "validate", "--no-net", str(metainfo)],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
+        root = ElementTree.parse(metainfo).getroot()
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        self.assertEqual(root.findtext("id"), "org.kavrel.Pupix2")
+        launchable = root.find("launchable")
+        self.assertEqual(launchable.get("type"), "desktop-id")
+        self.assertTrue((self.prefix / "share/applications" / launchable.text).is_file())
+        self.assertTrue(list((self.prefix / "share/icons/hicolor").glob(
+            "*/apps/%s.*" % root.findtext("icon"))))
+        for tag in ("name", "summary"):
+            texts = {element.get(lang): element.text for element in root.findall(tag)}
+            self.assertTrue(texts[None].isascii(), "the %s in English" % tag)
+            self.assertFalse(texts["ja"].isascii(), "the %s in Japanese" % tag)
+        paragraphs = root.findall("description/p")
+        self.assertEqual({p.get(lang) for p in paragraphs}, {None, "ja"})
+        self.assertIsNotNone(root.find("content_rating[@type='oars-1.1']"))
+        # The release is the version the build (and its package) carries.
+        cache = (BUILD / "CMakeCache.txt").read_text()
+        version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache, re.M).group(1)
+        self.assertEqual([r.get("version") for r in root.findall("releases/release")], [version])
+        self.assertEqual(version, "2.0.0")
 
     def test_installed_program_opens_its_help_from_the_popup_menu(self):
         # install layout, help document present, help window shows the document

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +42,7 @@ private slots:
     void invalidSizeTextShownAsTyped();
     void showsModallyAndCloses();
     void printsWithTitleAndNoFooter();
+    void printsPageRangeAndCopies();
     void helpItemAsksForHelp();
 
 private:
@@ -63,6 +65,11 @@ void TestAllFonts::init()
 
 void TestAllFonts::cleanup()
 {
+    // The printer keeps a dialog's choices for later jobs; every test starts from one copy of all.
+    sharedPrinter().setPrintRange(QPrinter::AllPages);
+    sharedPrinter().setFromTo(0, 0);
+    sharedPrinter().setCopyCount(1);
+    sharedPrinter().setCollateCopies(true);
     delete m_sheet;
     delete m_viewer;
 }
@@ -210,7 +217,8 @@ void TestAllFonts::showsModallyAndCloses()
 {
     bool wasModal = false;
     bool wasBuilt = false;
-    QTimer::singleShot(0, m_sheet, [&] {
+    // A timer, not a queued call: queued calls may run while the progress window comes up.
+    QTimer::singleShot(1, m_sheet, [&] {
         wasModal = m_sheet->isVisible() && m_sheet->isModal();
         wasBuilt = sheet()->document()->blockCount() == 2 * kFaces.size() + 1;
         m_sheet->Exit1Click();
@@ -258,6 +266,39 @@ void TestAllFonts::printsWithTitleAndNoFooter()
     const QRectF printable = sharedPrinter().pageRect(QPrinter::Point);
     QVERIFY2(first.captured(1).toDouble() < printable.left() + 3, qPrintable(first.captured(1)));
     QVERIFY2(first.captured(2).toDouble() < printable.top() + 6, qPrintable(first.captured(2)));
+}
+
+void TestAllFonts::printsPageRangeAndCopies()
+{
+    // Enough faces at the largest size for several pages.
+    QStringList faces;
+    for (const QString &family : QFontDatabase::families()) {
+        if (faces.size() < 40 && !family.startsWith(u'@'))
+            faces.append(family);
+    }
+    m_viewer->LoadFontList(faces);
+    m_viewer->findChild<QLineEdit *>(u"Edit1"_qs)->setText(u"50"_qs);
+    m_sheet->FormShow();
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(u"all.pdf"_qs);
+    sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    sharedPrinter().setOutputFileName(pdf);
+    sharedPrinter().setPageSize(QPageSize(QPageSize::A4));
+    {
+        ModalAnswer answer(
+            [](QWidget *dialog) { static_cast<QDialog *>(dialog)->done(QDialog::Accepted); });
+        m_sheet->Print1Click();
+        QVERIFY(answer.answered());
+    }
+    const QStringList sheet = pdfPageTexts(pdf);
+    QVERIFY2(sheet.size() >= 3, qPrintable(QString::number(sheet.size())));
+
+    // Pages 2 to 3 twice, as chosen in the dialog, to the file it offers.
+    QVERIFY(QFile::remove(pdf));
+    ModalAnswer answer([](QWidget *dialog) { acceptPagesAndCopies(dialog, 2, 3, 2, true); });
+    m_sheet->Print1Click();
+    QVERIFY(answer.answered());
+    QCOMPARE(pdfPageTexts(pdf), (QStringList{sheet[1], sheet[2], sheet[1], sheet[2]}));
 }
 
 void TestAllFonts::helpItemAsksForHelp()

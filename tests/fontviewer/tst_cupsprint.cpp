@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTest>
 #include <QThread>
@@ -50,7 +51,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void sampleSheetReachesTheQueue_data();
     void sampleSheetReachesTheQueue();
+    void pageRangeAndCopiesReachTheQueue();
     void failedJobIsReported_data();
     void failedJobIsReported();
 
@@ -75,14 +78,19 @@ void TestCupsPrint::initTestCase()
 void TestCupsPrint::init()
 {
     m_viewer = std::make_unique<TForm1>();
-    m_viewer->LoadFontList({u"IPAMincho"_qs, u"DejaVu Sans"_qs});
+    m_viewer->LoadFontList({u"IPAMincho"_qs, u"DejaVu Sans"_qs, u"DejaVu Serif"_qs});
     m_viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
-    QTest::keyClick(m_viewer->findChild<QListWidget *>(u"ListBox1"_qs), Qt::Key_Down);
+    QTest::keyClick(m_viewer->findChild<QListWidget *>(u"ListBox1"_qs), Qt::Key_End);
 }
 
 void TestCupsPrint::cleanup()
 {
+    // The printer keeps a dialog's choices for later jobs; every test starts from one copy of all.
+    sharedPrinter().setPrintRange(QPrinter::AllPages);
+    sharedPrinter().setFromTo(0, 0);
+    sharedPrinter().setCopyCount(1);
+    sharedPrinter().setCollateCopies(true);
     m_viewer.reset();
 }
 
@@ -97,8 +105,28 @@ void TestCupsPrint::printSampleSheetQuietly()
     QVERIFY2(!stray.answered(), qPrintable(stray.text()));
 }
 
+void TestCupsPrint::sampleSheetReachesTheQueue_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QStringList>("printedFaces"); // as pdffonts names them
+
+    QTest::newRow("Japanese face")
+        << u"IPAMincho"_qs << QStringList{u"IPAGothic"_qs, u"IPAMincho"_qs};
+    // What the face lacks is printed in the window face, as the preview shows it.
+    QTest::newRow("Latin face") << u"DejaVu Serif"_qs
+                                << QStringList{u"IPAGothic"_qs, u"DejaVuSerif"_qs,
+                                               u"IPAPGothic"_qs};
+}
+
 void TestCupsPrint::sampleSheetReachesTheQueue()
 {
+    QFETCH(QString, face);
+    QFETCH(QStringList, printedFaces);
+    auto *list = m_viewer->findChild<QListWidget *>(u"ListBox1"_qs);
+    list->setCurrentRow(int(m_viewer->fontEntries().indexOf(face)));
+    QCOMPARE(m_viewer->selectedFace(), face);
+    QFile::remove(m_out);
+
     // Confirmed as the dialog offers it: the queue is the default printer.
     ModalAnswer answer([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
     m_viewer->S1Click();
@@ -119,16 +147,47 @@ void TestCupsPrint::sampleSheetReachesTheQueue()
         line = line.trimmed();
     lines.removeAll(QString());
     lines.removeAll(u"\f"_qs);
-    QStringList expected{u"IPAMincho"_qs};
+    QStringList expected{face};
     for (const char *size : {"10pt", "20pt", "30pt"})
         expected << QString::fromLatin1(size) << u"ABCDEFG"_qs << u"abcdefg"_qs << u"1234567890"_qs
                  << u"日本語"_qs << u"あいうえおかきくけこ"_qs;
     QCOMPARE(lines, expected);
     const QString fonts = popplerOutput(u"pdffonts"_qs, {m_out});
-    QVERIFY2(fonts.contains(u"IPAGothic"_qs) && fonts.contains(u"IPAMincho"_qs), qPrintable(fonts));
+    for (const QString &printed : printedFaces)
+        QVERIFY2(fonts.contains(printed), qPrintable(fonts));
 
     // A job the queue prints is followed quietly, and so is the next.
     printSampleSheetQuietly();
+}
+
+void TestCupsPrint::pageRangeAndCopiesReachTheQueue()
+{
+    // Four pages: 40 numbered lines at each size.
+    QString sample;
+    for (int i = 1; i <= 40; ++i)
+        sample += u"line %1\n"_qs.arg(i);
+    m_viewer->findChild<QPlainTextEdit *>(u"Memo1"_qs)->setPlainText(sample);
+    const auto printed = [this](int from, int to, int copies) {
+        QFile::remove(m_out);
+        ModalAnswer answer([&](QWidget *dialog) {
+            if (auto *printers = dialog->findChild<QComboBox *>(u"printers"_qs))
+                printers->setCurrentIndex(printers->findText(m_queue));
+            acceptPagesAndCopies(dialog, from, to, copies, true);
+        });
+        m_viewer->S1Click();
+        if (!answer.answered() || sharedPrinter().printerName() != m_queue)
+            return QStringList{u"not printed"_qs};
+        const QDeadlineTimer deadline(kQueueMs);
+        while ((!QFileInfo(m_out).size() || !pendingJobs(m_queue).isEmpty()) &&
+               !deadline.hasExpired())
+            QThread::msleep(100);
+        return pdfPageTexts(m_out);
+    };
+    const QStringList sheet = printed(0, 0, 1);
+    QCOMPARE(sheet.size(), 4);
+    QVERIFY(sheet[0].startsWith(u"IPAMincho"_qs));
+    // The program sends pages 2 and 3; the queue makes the two copies.
+    QCOMPARE(printed(2, 3, 2), (QStringList{sheet[1], sheet[2], sheet[1], sheet[2]}));
 }
 
 void TestCupsPrint::failedJobIsReported_data()

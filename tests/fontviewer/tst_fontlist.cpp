@@ -31,6 +31,16 @@ void TestFontList::buildsList_data()
     QTest::newRow("Japanese names after Latin ones")
         << QStringList{u"IPAゴシック"_qs, u"DejaVu Serif"_qs, u"IPA明朝"_qs}
         << QStringList{u"DejaVu Serif"_qs, u"IPAゴシック"_qs, u"IPA明朝"_qs};
+    QTest::newRow("family of two foundries once, by its plain name")
+        << QStringList{u"C059 [UKWN]"_qs, u"D050000L [URW ]"_qs, u"C059 [urw]"_qs,
+                       u"D050000L [urw]"_qs, u"Bitstream Charter"_qs}
+        << QStringList{u"Bitstream Charter"_qs, u"C059"_qs, u"D050000L"_qs};
+    QTest::newRow("brackets that are no foundry tag stay")
+        << QStringList{u"[Sans]"_qs, u"Odd [x] Face"_qs, u"Tag[x]"_qs}
+        << QStringList{u"[Sans]"_qs, u"Odd [x] Face"_qs, u"Tag[x]"_qs};
+    QTest::newRow("vertical face with a foundry tag is left out")
+        << QStringList{u"@IPAGothic [IPA]"_qs, u"IPAGothic [IPA]"_qs}
+        << QStringList{u"IPAGothic"_qs};
 }
 
 void TestFontList::buildsList()

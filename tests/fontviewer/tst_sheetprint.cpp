@@ -81,6 +81,8 @@ private slots:
     void jobTitleIsEmptyByDefault();
     void longLineContinuesOnNextLine();
     void sheetLongerThanPageContinuesOnNextPage();
+    void pageRangeAndCopies_data();
+    void pageRangeAndCopies();
 
 private:
     QString printSample(const QString &name);
@@ -94,7 +96,8 @@ void TestSheetPrint::init()
     QVERIFY(m_folder.isValid());
     m_viewer = new TForm1;
     // A face with Latin and Japanese glyphs: the sheet prints each face alone.
-    m_viewer->LoadFontList({u"IPAMincho"_qs, u"DejaVu Sans"_qs, u"IPAGothic"_qs});
+    m_viewer->LoadFontList(
+        {u"IPAMincho"_qs, u"DejaVu Sans"_qs, u"IPAGothic"_qs, u"DejaVu Serif"_qs});
     m_viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_viewer));
     auto *list = m_viewer->findChild<QListWidget *>(u"ListBox1"_qs);
@@ -103,6 +106,11 @@ void TestSheetPrint::init()
 
 void TestSheetPrint::cleanup()
 {
+    // The printer keeps a dialog's choices for later jobs; every test starts from one copy of all.
+    sharedPrinter().setPrintRange(QPrinter::AllPages);
+    sharedPrinter().setFromTo(0, 0);
+    sharedPrinter().setCopyCount(1);
+    sharedPrinter().setCollateCopies(true);
     delete m_viewer;
     m_viewer = nullptr;
 }
@@ -123,23 +131,44 @@ QString TestSheetPrint::printSample(const QString &name)
 
 void TestSheetPrint::sampleSheet_data()
 {
+    QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("sample");
     QTest::addColumn<bool>("boldItalic");
     QTest::addColumn<QStringList>("blockLines"); // the sample's printed lines, empty ones included
+    QTest::addColumn<QStringList>("printedFaces"); // as pdffonts names them, beside the heading's
 
-    QTest::newRow("designed text") << QString() << false << (kSampleLines + QStringList{QString()});
-    QTest::newRow("empty sample text") << u""_qs << false << QStringList{QString()};
+    const QString mincho = u"IPAMincho"_qs;
+    QTest::newRow("designed text")
+        << mincho << QString() << false << (kSampleLines + QStringList{QString()})
+        << QStringList{mincho};
+    QTest::newRow("empty sample text")
+        << mincho << u""_qs << false << QStringList{QString()} << QStringList{mincho};
     QTest::newRow("bold and italic checked still print regular")
-        << QString() << true << (kSampleLines + QStringList{QString()});
+        << mincho << QString() << true << (kSampleLines + QStringList{QString()})
+        << QStringList{mincho};
     QTest::newRow("no final break, no empty line")
-        << u"x y\nz"_qs << false << QStringList{u"x y"_qs, u"z"_qs};
+        << mincho << u"x y\nz"_qs << false << QStringList{u"x y"_qs, u"z"_qs}
+        << QStringList{mincho};
+    // As the preview shows it: the Japanese lines in the window face, not left blank.
+    QTest::newRow("Latin face prints what it lacks in the window face")
+        << u"DejaVu Serif"_qs << QString() << false << (kSampleLines + QStringList{QString()})
+        << QStringList{u"DejaVuSerif"_qs, u"IPAPGothic"_qs};
+    QTest::newRow("Latin face, a mixed line shares one baseline")
+        << u"DejaVu Serif"_qs << u"ABC日本語abc\n"_qs << false
+        << QStringList{u"ABC日本語abc"_qs, QString()}
+        << QStringList{u"DejaVuSerif"_qs, u"IPAPGothic"_qs};
 }
 
 void TestSheetPrint::sampleSheet()
 {
+    QFETCH(QString, face);
     QFETCH(QString, sample);
     QFETCH(bool, boldItalic);
     QFETCH(QStringList, blockLines);
+    QFETCH(QStringList, printedFaces);
+    auto *list = m_viewer->findChild<QListWidget *>(u"ListBox1"_qs);
+    list->setCurrentRow(int(m_viewer->fontEntries().indexOf(face)));
+    QCOMPARE(m_viewer->selectedFace(), face);
     if (!sample.isNull())
         m_viewer->findChild<QPlainTextEdit *>(u"Memo1"_qs)->setPlainText(sample);
     if (boldItalic) {
@@ -152,7 +181,7 @@ void TestSheetPrint::sampleSheet()
     const QList<PrintedLine> lines = printedLines(pdf);
 
     // The expected lines with their sizes; empty lines leave a gap of one line.
-    QStringList expected{u"IPAMincho"_qs};
+    QStringList expected{face};
     QList<int> sizes{20};
     QList<int> linesBefore{0}; // printed lines, empty ones included, above each text line
     int row = 1;
@@ -198,8 +227,9 @@ void TestSheetPrint::sampleSheet()
     }
 
     const QString fonts = popplerOutput(u"pdffonts"_qs, {pdf});
-    QVERIFY2(fonts.contains(u"IPAGothic"_qs), qPrintable(fonts));
-    QVERIFY2(fonts.contains(u"IPAMincho"_qs), qPrintable(fonts));
+    QVERIFY2(fonts.contains(u"IPAGothic"_qs), qPrintable(fonts)); // the heading's
+    for (const QString &printed : printedFaces)
+        QVERIFY2(fonts.contains(printed), qPrintable(fonts));
     QVERIFY2(!fonts.contains(u"Bold"_qs) && !fonts.contains(u"Italic"_qs), qPrintable(fonts));
 }
 
@@ -314,6 +344,55 @@ void TestSheetPrint::sheetLongerThanPageContinuesOnNextPage()
         if (i > 0 && lines[i].page != lines[i - 1].page)
             QVERIFY(lines[i].top < lines[i - 1].top); // at the top of the next page
     }
+}
+
+void TestSheetPrint::pageRangeAndCopies_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QList<int>>("pages"); // the sheet's pages printed, in order, from 1
+
+    QTest::newRow("pages 2 to 3, two collated copies")
+        << 2 << 3 << 2 << true << QList<int>{2, 3, 2, 3};
+    QTest::newRow("pages 2 to 3, two copies not collated")
+        << 2 << 3 << 2 << false << QList<int>{2, 2, 3, 3};
+    QTest::newRow("page 3 alone") << 3 << 3 << 1 << true << QList<int>{3};
+    QTest::newRow("range past the end keeps what exists") << 4 << 9 << 1 << true << QList<int>{4};
+}
+
+void TestSheetPrint::pageRangeAndCopies()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QList<int>, pages);
+    // Four A4 pages: 40 numbered lines at each size.
+    QString sample;
+    for (int i = 1; i <= 40; ++i)
+        sample += u"line %1\n"_qs.arg(i);
+    m_viewer->findChild<QPlainTextEdit *>(u"Memo1"_qs)->setPlainText(sample);
+    sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    sharedPrinter().setPageSize(QPageSize(QPageSize::A4));
+
+    const QString all = printSample(u"all.pdf"_qs);
+    QVERIFY(!all.isEmpty());
+    const QStringList sheet = pdfPageTexts(all);
+    QCOMPARE(sheet.size(), 4);
+    QVERIFY(sheet[0].startsWith(u"IPAMincho"_qs));
+
+    // Printed again to the same file, which the dialog offers as it stands.
+    QVERIFY(QFile::remove(all));
+    ModalAnswer answer(
+        [&](QWidget *dialog) { acceptPagesAndCopies(dialog, from, to, copies, collate); });
+    m_viewer->S1Click();
+    QVERIFY(answer.answered());
+    QStringList expected;
+    for (const int page : pages)
+        expected.append(sheet[page - 1]);
+    QCOMPARE(pdfPageTexts(all), expected);
 }
 
 QTEST_MAIN(TestSheetPrint)

@@ -1,14 +1,19 @@
+#include "fontlist.h"
 #include "taboutbox.h"
 #include "tform1.h"
 #include "tupdown.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -25,6 +30,7 @@ private slots:
     void init();
     void cleanup();
     void listsFacesAndCount();
+    void platformListNamesEachFamilyOnce();
     void emptyFontListKeepsPreview();
     void sizeEdit_data();
     void sizeEdit();
@@ -66,6 +72,36 @@ void TestViewer::listsFacesAndCount()
     QCOMPARE(previewFont().families().value(0), u"dejavu sans"_qs);
     QCOMPARE(previewFont().pointSize(), 15);
     QCOMPARE(m_viewer->windowTitle(), u"フォントビューワ"_qs);
+}
+
+void TestViewer::platformListNamesEachFamilyOnce()
+{
+    // Debian's URW faces come as OpenType and Type 1: Qt lists them once per foundry.
+    const QStringList platform = QFontDatabase::families();
+    m_viewer->FormCreate();
+    const QStringList entries = m_viewer->fontEntries();
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(m_viewer->findChild<QLabel *>(u"Label2"_qs)->text(), QString::number(entries.size()));
+    QSet<QString> folded;
+    static const QRegularExpression tag(u" \\[[^\\]]*\\]$"_qs);
+    for (const QString &entry : entries) {
+        QVERIFY2(!tag.match(entry).hasMatch(), qPrintable(entry));
+        QVERIFY2(!entry.startsWith(u'@'), qPrintable(entry));
+        QVERIFY2(!folded.contains(entry.toCaseFolded()), qPrintable(entry));
+        folded.insert(entry.toCaseFolded());
+    }
+    for (qsizetype i = 1; i < entries.size(); ++i)
+        QVERIFY(QString::compare(entries[i - 1], entries[i], Qt::CaseInsensitive) <= 0);
+    if (platform.contains(u"C059 [urw]"_qs) || platform.contains(u"C059 [UKWN]"_qs)) {
+        QVERIFY(entries.contains(u"C059"_qs));
+        m_viewer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_viewer));
+        list()->setCurrentRow(int(entries.indexOf(u"C059"_qs)));
+        QCOMPARE(m_viewer->selectedFace(), u"C059"_qs);
+        QCOMPARE(previewFont().families().value(0), u"C059"_qs);
+        // The face shown is that family's, from whichever foundry Qt takes.
+        QCOMPARE(plainFamilyName(QFontInfo(previewFont()).family()), u"C059"_qs);
+    }
 }
 
 void TestViewer::emptyFontListKeepsPreview()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -59,4 +62,38 @@ inline QString popplerOutput(const QString &tool, QStringList arguments)
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of each page of `pdf`, in order, as pdftotext reads it.
+inline QStringList pdfPageTexts(const QString &pdf)
+{
+    QStringList pages = popplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast(); // after the last page's form feed
+    for (QString &page : pages)
+        page = page.trimmed();
+    return pages;
+}
+
+// Sets a print dialog's page range (0 and 0 for every page), copies and
+// collation as a user sets them, then confirms it.
+inline void acceptPagesAndCopies(QWidget *dialog, int from, int to, int copies, bool collate)
+{
+    const auto button = [dialog](const char *name) {
+        return dialog->findChild<QAbstractButton *>(QLatin1String(name));
+    };
+    const auto spin = [dialog](const char *name) {
+        return dialog->findChild<QSpinBox *>(QLatin1String(name));
+    };
+    if (from > 0) {
+        button("printRange")->setChecked(true);
+        spin("from")->setValue(from);
+        spin("to")->setValue(to);
+    } else {
+        button("printAll")->setChecked(true);
+    }
+    spin("copies")->setValue(copies);
+    button("collate")->setChecked(collate);
+    static_cast<QDialog *>(dialog)->accept();
 }
