@@ -6,6 +6,7 @@
 // (measure_startup.py --menus). Prints figures; never fails on slowness.
 
 #include "benchsetup.h"
+#include "paintwatch.h"
 #include "japanesefaces.h"
 #include "tmainform.h"
 #include "windowset.h"
@@ -23,21 +24,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <set>
 
 namespace {
-class PaintWatch : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType())
-            painted.insert(static_cast<QWidget *>(watched)->window());
-        return false;
-    }
-    std::set<QWidget *> painted;
-};
-
 // Milliseconds from show() to the window's first paint.
 double timeToPaint(PaintWatch &watch, QWidget *window, const std::function<void()> &show)
 {

@@ -9,6 +9,7 @@
 // otherwise; the settings live in a temporary folder.
 
 #include "benchsetup.h"
+#include "paintwatch.h"
 #include "japanesefaces.h"
 #include "qttranslations.h"
 #include "tlefteye.h"
@@ -26,7 +27,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <set>
 #include <vector>
 
 namespace {
@@ -36,19 +36,6 @@ double msBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
-
-// Notes the windows that have had their first paint.
-class PaintWatch : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType())
-            painted.insert(static_cast<QWidget *>(watched)->window());
-        return false;
-    }
-    std::set<QWidget *> painted;
-};
 
 long peakRssKib()
 {

@@ -92,24 +92,26 @@ class DesktopSession(Session):
 
     # -- session bus -------------------------------------------------------------
 
-    def _start_bus(self):
+    def _start_dbus_daemon(self, name, options):
+        """Starts a dbus-daemon with `options` and returns the address it prints."""
         read_fd, write_fd = os.pipe()
         try:
-            socket_path = self.tmp / "bus"
-            proc = self._spawn("dbus-daemon",
-                               [_which("dbus-daemon"), "--session", "--nofork",
-                                "--address=unix:path=%s" % socket_path,
-                                "--print-address=%d" % write_fd],
+            proc = self._spawn(name, [_which("dbus-daemon"), *options, "--nofork",
+                                      "--print-address=%d" % write_fd],
                                self.tool_env(), pass_fds=(write_fd,))
-            self._helpers.append(("dbus-daemon", proc))
+            self._helpers.append((name, proc))
             os.close(write_fd)
             write_fd = None
-            self.bus_address = read_line(proc, read_fd, 15, "dbus-daemon gave no address",
-                                         "dbus-daemon closed its address pipe")
+            return read_line(proc, read_fd, 15, "%s gave no address" % name,
+                             "%s closed its address pipe" % name)
         finally:
             os.close(read_fd)
             if write_fd is not None:
                 os.close(write_fd)
+
+    def _start_bus(self):
+        self.bus_address = self._start_dbus_daemon(
+            "dbus-daemon", ["--session", "--address=unix:path=%s" % (self.tmp / "bus")])
         # Services the bus starts (xfconfd, KDE's daemons) need the display.
         subprocess.run([_which("dbus-update-activation-environment"), "DISPLAY", "HOME",
                         "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
@@ -165,20 +167,8 @@ class DesktopSession(Session):
         sockets.mkdir()
         config = self.tmp / "system-bus.conf"
         config.write_text(SYSTEM_BUS_CONFIG % sockets)
-        read_fd, write_fd = os.pipe()
-        try:
-            proc = self._spawn("system-bus", [_which("dbus-daemon"), "--config-file=%s" % config,
-                                              "--nofork", "--print-address=%d" % write_fd],
-                               self.tool_env(), pass_fds=(write_fd,))
-            self._helpers.append(("system-bus", proc))
-            os.close(write_fd)
-            write_fd = None
-            self.system_bus_address = read_line(proc, read_fd, 15, "the system bus gave no address",
-                                                "the system bus closed its address pipe")
-        finally:
-            os.close(read_fd)
-            if write_fd is not None:
-                os.close(write_fd)
+        self.system_bus_address = self._start_dbus_daemon("system-bus",
+                                                          ["--config-file=%s" % config])
         env = dict(self.tool_env(), DBUS_SYSTEM_BUS_ADDRESS=self.system_bus_address)
         self._helpers.append(("gnome-shell", self._spawn(
             "gnome-shell", [_which("gnome-shell"), "--x11", "--replace"], env)))
