@@ -46,13 +46,7 @@ void EyePair::dock()
 {
     if (!isComplete())
         return;
-    if (m_left->ratio() == 1.0 && m_right->ratio() == 1.0) {
-        const QPoint docked(m_left->x() + m_left->width(), m_left->y());
-        if (m_right->pos() != docked)
-            m_right->move(docked);
-        return;
-    }
-    // Logical places round to device pixels on their own: the eyes could miss each other by one.
+    // In device pixels: logical places round on their own, and could leave a gap of one.
     const QRect left = m_left->deviceGeometry();
     m_right->moveToDevicePlace(QPoint(left.x() + left.width(), left.y()));
 }

@@ -30,6 +30,9 @@ TEyeWindow::TEyeWindow(const Traits &traits)
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(traits.designedPlace);
     resize(traits.designedSize);
+    // Taken into a window manager's frame, the window may stand elsewhere than the toolkit
+    // was told: its place is asked of the server again.
+    m_native.watchReparenting([this] { m_deviceGeometry.reset(); });
 }
 
 void TEyeWindow::FormCreate()
@@ -105,7 +108,7 @@ void TEyeWindow::watchScreen()
 
 QRect TEyeWindow::deviceGeometry() const
 {
-    if (m_ratio == 1.0 || !m_native.isAvailable())
+    if (!m_native.isAvailable())
         return geometry();
     if (!m_deviceGeometry)
         m_deviceGeometry = m_native.geometry();
@@ -114,13 +117,18 @@ QRect TEyeWindow::deviceGeometry() const
 
 void TEyeWindow::moveToDevicePlace(const QPoint &place)
 {
-    if (m_ratio == 1.0 || !m_native.isAvailable()) {
+    if (!m_native.isAvailable()) {
         move(place);
         return;
     }
+    // The server's place, not the toolkit's: a move asked of a window manager that was
+    // just starting can be lost, while the toolkit takes it as done.
     if (deviceGeometry().topLeft() == place)
         return;
-    m_native.move(place);
+    if (m_ratio == 1.0 && pos() != place)
+        move(place);
+    else
+        m_native.move(place);
     m_deviceGeometry.reset();
 }
 

@@ -90,7 +90,8 @@ private:
     EyeDrag m_drag;
     X11FrameOutput m_output{this};
     X11NativeWindow m_native{this};
-    mutable std::optional<QRect> m_deviceGeometry; // asked of the server after each move
+    mutable std::optional<QRect>
+        m_deviceGeometry; // asked of the server after each move or reparent
     QPointer<QWindow> m_screenWatch;
     QPointer<QWindow> m_exposeWatch;
     bool m_storeBehind = false; // the screen shows a newer frame than the backing store

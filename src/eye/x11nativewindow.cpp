@@ -1,5 +1,7 @@
 #include "x11nativewindow.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
@@ -17,7 +19,57 @@ xcb_connection_t *x11Connection()
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
 } // namespace
+
+class X11NativeWindow::ReparentWatch : public QAbstractNativeEventFilter
+{
+public:
+    ReparentWatch(QWidget *window, std::function<void()> reparented)
+        : m_window(window), m_reparented(std::move(reparented))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~ReparentWatch() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t" || !m_window->windowHandle())
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_REPARENT_NOTIFY)
+            return false;
+        const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+        const auto window = static_cast<xcb_window_t>(m_window->winId());
+        if (reparent->window == window && reparent->parent != rootWindow(x11Connection()))
+            m_reparented();
+        return false;
+    }
+
+private:
+    QWidget *const m_window;
+    const std::function<void()> m_reparented;
+};
+
+X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
+{
+}
+
+X11NativeWindow::~X11NativeWindow() = default;
+
+void X11NativeWindow::watchReparenting(std::function<void()> reparented)
+{
+    if (x11Connection())
+        m_reparentWatch = std::make_unique<ReparentWatch>(m_window, std::move(reparented));
+}
 
 bool X11NativeWindow::isAvailable() const
 {
@@ -30,7 +82,7 @@ QRect X11NativeWindow::geometry() const
     if (!connection || !m_window->windowHandle())
         return {};
     const auto window = static_cast<xcb_window_t>(m_window->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = rootWindow(connection);
     // Both asked at once: one round trip.
     const auto geometryCookie = xcb_get_geometry(connection, window);
     const auto placeCookie = xcb_translate_coordinates(connection, window, root, 0, 0);
@@ -76,6 +128,20 @@ void X11NativeWindow::setShape(const QRegion &region)
 }
 
 #else
+
+class X11NativeWindow::ReparentWatch
+{
+};
+
+X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
+{
+}
+
+X11NativeWindow::~X11NativeWindow() = default;
+
+void X11NativeWindow::watchReparenting(std::function<void()>)
+{
+}
 
 bool X11NativeWindow::isAvailable() const
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QRect>
+#include <functional>
+#include <memory>
 
 class QRegion;
 class QWidget;
@@ -12,7 +14,8 @@ class QWidget;
 class X11NativeWindow
 {
 public:
-    explicit X11NativeWindow(QWidget *window) : m_window(window) {}
+    explicit X11NativeWindow(QWidget *window);
+    ~X11NativeWindow();
 
     // Whether the window is an X11 window these calls reach.
     bool isAvailable() const;
@@ -22,7 +25,15 @@ public:
     void move(const QPoint &place);
     // Makes `region` (device pixels, winding-filled) the window's shape.
     void setShape(const QRegion &region);
+    // Calls `reparented` whenever a window manager puts the window into a frame of
+    // its own. A window manager that starts beside the program takes over windows
+    // already shown and may place them where they were before the program's last
+    // move; the toolkit is not told, so its idea of the place can go stale.
+    void watchReparenting(std::function<void()> reparented);
 
 private:
+    class ReparentWatch;
+
     QWidget *const m_window;
+    std::unique_ptr<ReparentWatch> m_reparentWatch;
 };
