@@ -61,7 +61,15 @@ TCalendarForm::TCalendarForm()
     setGeometry(QRect(kDesignedPlace, kClientSize.expandedTo(minimumSizeHint())));
 }
 
-TCalendarForm::~TCalendarForm() = default;
+TCalendarForm::~TCalendarForm()
+{
+    // The year's spin box reports losing the focus while the children are deleted, when this
+    // form is no longer whole: its signals stop reaching the form first.
+    MonthCalendar->disconnect(this);
+    if (auto *yearEdit =
+            MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
+        yearEdit->disconnect(this);
+}
 
 void TCalendarForm::createControls()
 {

@@ -315,7 +315,8 @@ class Session:
     """One private X display, HOME and settings folder, and the program.
 
     settings: None for an empty store, a dict for build_reg(), or the file's
-    text (str) or bytes written as they are.  window_manager: start openbox;
+    text (str) or bytes written as they are.  window_manager: start openbox
+    (first, or "beside the program" to start both at once);
     tray: start trayer.  start_program=False leaves launching to start()."""
 
     # Env variables handed through to the program when set, for sanitizer runs.
@@ -378,14 +379,20 @@ class Session:
         os.chmod(self.tmp / "runtime", 0o700)
         self._start_xvfb()
         self.recorder = xwire.RootRecorder(self.display)
-        if self.want_wm:
+        # "beside the program": openbox and the program start together, as at login.
+        beside = self.want_wm == "beside the program"
+        if self.want_wm and not beside:
             self._start_openbox()
         if self.want_tray:
             self._start_trayer()
         if self.initial_settings is not None:
             self.write_settings(self.initial_settings)
+        if beside:
+            self._start_openbox(wait=False)
         if self.start_program:
             self.start()
+        if beside:
+            wait_until(self._wm_ready, 30, "openbox to manage the screen")
 
     def _spawn(self, name, argv, env, **kw):
         log = open(self.tmp / (name + ".log"), "wb")
@@ -413,14 +420,15 @@ class Session:
             if write_fd is not None:
                 os.close(write_fd)
 
-    def _start_openbox(self):
+    def _start_openbox(self, wait=True):
         argv = [_which("openbox"), "--sm-disable"]
         if self.openbox_rc:
             rc = self.tmp / "openbox-rc.xml"
             rc.write_text(self.openbox_rc)
             argv += ["--config-file", str(rc)]
         self._helpers.append(("openbox", self._spawn("openbox", argv, self.tool_env())))
-        wait_until(self._wm_ready, 30, "openbox to manage the screen")
+        if wait:
+            wait_until(self._wm_ready, 30, "openbox to manage the screen")
 
     def _wm_ready(self):
         self._check_helpers()

@@ -335,6 +335,16 @@ class EyesTest(unittest.TestCase):
                         self.assertEqual(s.window_geometry(right)[:2], dropped)
                     self.assertEqual(s.window_geometry(left), left_geometry)
 
+    def test_pair_docks_when_the_window_manager_starts_beside_the_program(self):
+        # At login the window manager and the program start together: a move the
+        # program asks for just before the window manager takes the windows over
+        # can be lost, and the pair must dock all the same.
+        for attempt in range(6):
+            with self.subTest(attempt=attempt):
+                with Session(window_manager="beside the program") as s:
+                    left, right = self.wait_eyes(s)
+                    self.wait_docked(s, left, right)
+
     # -- blink ------------------------------------------------------------------
 
     def test_blink_test_button_runs_one_blink_of_eleven_frames(self):
