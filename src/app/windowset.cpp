@@ -39,16 +39,17 @@ PointerSource *createPointerSource(QObject *parent)
 #endif
 }
 // Font viewer: four windows, hidden. The first progress window and version
-// box are never shown; each use makes its own.
+// box are never shown; each use makes its own. All four exist before the
+// viewer loads: an error box from the load lets the menus ask for the viewer again.
 template <typename Load> void createFontViewer(const Load &load)
 {
     Form1 = new TForm1;
-    load([] { Form1->FormCreate(); });
     ListForm = new TListForm(Form1);
     Form1->setListForm(ListForm);
     QObject::connect(ListForm, &TListForm::helpRequested, MainForm, &TMainForm::help1Click);
     ProgForm = new TProgForm(Form1);
     AboutBox = new TAboutBox(Form1);
+    load([] { Form1->FormCreate(); });
 }
 } // namespace
 

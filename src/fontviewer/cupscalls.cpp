@@ -15,6 +15,9 @@ const CupsCalls *cups()
 {
     static const std::optional<CupsCalls> loaded = []() -> std::optional<CupsCalls> {
         QLibrary library(QStringLiteral("cups"), 2);
+        // Loaded for the program's life: a job watch or server probe thread may still be
+        // inside it while the program ends.
+        library.setLoadHints(QLibrary::PreventUnloadHint);
         CupsCalls c;
         const bool all = resolve(library, "cupsGetJobs2", c.cupsGetJobs2) &&
                          resolve(library, "cupsFreeJobs", c.cupsFreeJobs) &&
@@ -34,7 +37,6 @@ const CupsCalls *cups()
                          resolve(library, "ippGetInteger", c.ippGetInteger) &&
                          resolve(library, "ippGetString", c.ippGetString) &&
                          resolve(library, "ippDelete", c.ippDelete);
-        // The library stays loaded for the program's life: QLibrary never unloads unasked.
         return all ? std::optional(c) : std::nullopt;
     }();
     return loaded ? &*loaded : nullptr;

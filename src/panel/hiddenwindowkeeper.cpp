@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -41,7 +42,13 @@ void placeNativeWindow(QWindow *window, QPoint place)
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
-    const QPoint native = place * window->devicePixelRatio();
+    // As the toolkit maps a place to the X server's pixels: the corner of the
+    // screen it lies on stays put, and the rest scales from there.
+    const QScreen *screen = QGuiApplication::screenAt(place);
+    if (!screen)
+        screen = window->screen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    const QPoint native = origin + ((place - origin) * window->devicePixelRatio());
     const uint32_t values[] = {static_cast<uint32_t>(native.x()),
                                static_cast<uint32_t>(native.y())};
     xcb_configure_window(x11->connection(), static_cast<xcb_window_t>(window->winId()),

@@ -171,7 +171,10 @@ bool FileSettingsStore::commit(const std::vector<Write> &writes,
                         : "the lock " + lockPath +
                               " cannot be used: " + std::strerror(lock.error()));
     // Every writer holds the lock while its temporary file exists: any left now is a dead one's.
-    removeStaleTemporaryFiles(target);
+    // A linked file's folder may also be written under other locks (other links to it): there
+    // the leftovers stay.
+    if (folderOf(target) == folder)
+        removeStaleTemporaryFiles(target);
 
     std::string bytes;
     const FileState state = readSettingsFile(target, bytes);

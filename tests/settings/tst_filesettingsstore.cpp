@@ -587,6 +587,8 @@ void TestFileSettingsStore::specialFilesNeitherHangNorLose()
         QVERIFY(QFile::setPermissions(QFileInfo(target).absolutePath(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(QFile::remove(m_file) && symlink("../dotfiles/Pupix2.reg", path.constData()) == 0);
+        // A writer through another link to the same file, under another lock.
+        QVERIFY(putFileBytes(target + ".tmp-42", "in use"));
         break;
     case Planted::FolderWritableByOthers:
         QVERIFY(chmod(QFile::encodeName(folder).constData(), 0777) == 0);
@@ -639,6 +641,8 @@ void TestFileSettingsStore::specialFilesNeitherHangNorLose()
         QVERIFY(isKind(m_file, S_IFIFO));
     if (planted == Planted::LinkToDevZero || planted == Planted::LinkedFile)
         QVERIFY(isKind(m_file, S_IFLNK));
+    if (planted == Planted::LinkedFile)
+        QCOMPARE(fileBytes(target + ".tmp-42"), QByteArray("in use"));
     if (planted == Planted::TmpFolder)
         QVERIFY(isKind(m_file + ".tmp", S_IFDIR));
     QVERIFY(!QFile::exists(foreign));
