@@ -29,8 +29,3 @@ QRect visibleWindowPlace(const QPoint &storedTopLeft, const QSize &storedSize,
     }
     return QRect(designed, size);
 }
-
-QRect visibleWindowPlace(const QRect &stored, const QPoint &designed)
-{
-    return visibleWindowPlace(stored.topLeft(), stored.size(), designed);
-}

@@ -11,4 +11,3 @@
 // in wider arithmetic, and only a place that meets a screen is returned as stored.
 QRect visibleWindowPlace(const QPoint &storedTopLeft, const QSize &storedSize,
                          const QPoint &designed);
-QRect visibleWindowPlace(const QRect &stored, const QPoint &designed);
