@@ -3,30 +3,71 @@
 //   - the start-up cost the viewer adds: the platform's face list, building the
 //     list, the whole viewer window with its list;
 //   - the time from choosing a face to its preview painted;
-//   - the all-fonts sheet's build time per face, with its progress window.
+//   - the all-fonts sheet's build time per face, with its progress window, its
+//     first page, Ctrl+End to its last face painted and the memory that costs;
+//   - with --pdf FILE, the sheet printed to a PDF file (A4): time, pages, peak memory.
+// --size N sets the viewer's size first.
 // Prints figures; it never fails on slowness. Runs offscreen unless told otherwise.
 
 #include "benchsetup.h"
+#include "documentprint.h"
 #include "fontlist.h"
 #include "japanesefaces.h"
 #include "tform1.h"
 #include "tlistform.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+// A figure of /proc/self/status in MiB (0 where there is none).
+double statusMiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+double residentMiB()
+{
+    return statusMiB("VmRSS:");
+}
+
+double peakMiB()
+{
+    return statusMiB("VmHWM:");
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished();
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                   QRegularExpression::MultilineOption);
+    return pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
+}
+
 double msSince(const QElapsedTimer &clock)
 {
     return clock.nsecsElapsed() / 1e6;
@@ -102,6 +143,11 @@ int main(int argc, char *argv[])
         delete viewer;
         return 0;
     }
+    const int sizeAt = QCoreApplication::arguments().indexOf(QStringLiteral("--size"));
+    if (sizeAt > 0)
+        viewer->findChild<QLineEdit *>(QStringLiteral("Edit1"))
+            ->setText(QCoreApplication::arguments().value(sizeAt + 1));
+    const double residentBefore = residentMiB();
     for (int run = 0; run < 2; ++run) {
         clock.start();
         sheet->BuildSheet();
@@ -109,16 +155,40 @@ int main(int argc, char *argv[])
         std::printf("all-fonts sheet build, run %d        %8.1f ms, %.4f ms per face\n", run + 1,
                     buildMs, faces ? buildMs / faces : 0.0);
     }
+    auto *view = sheet->findChild<QAbstractScrollArea *>(QStringLiteral("RichEdit1"));
+    const auto document = [view] {
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(view))
+            return plain->document();
+        return view->property("document").value<QTextDocument *>();
+    };
     clock.start();
     sheet->show();
-    sheet->findChild<QTextEdit *>(QStringLiteral("RichEdit1"))->viewport()->repaint();
+    view->viewport()->repaint();
     std::printf("all-fonts sheet first page shown    %8.1f ms\n", msSince(clock));
-    // The view lays out the rest in steps from the event loop; this is their total.
-    const QTextDocument *document =
-        sheet->findChild<QTextEdit *>(QStringLiteral("RichEdit1"))->document();
+    // As the user's Ctrl+End: the caret to the end, the view scrolled there and painted.
     clock.start();
-    document->documentLayout()->blockBoundingRect(document->lastBlock());
-    std::printf("all-fonts sheet laid out to its end %8.1f ms\n", msSince(clock));
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view, &end);
+    view->viewport()->repaint();
+    const double endMs = msSince(clock);
+    const bool lastShown = document()->lastBlock().previous().layout()->lineCount() > 0;
+    std::printf("Ctrl+End to the last face painted   %8.1f ms%s\n", endMs,
+                lastShown ? "" : "  (last face NOT laid out)");
+    std::printf("memory, before the sheet -> at its end %.1f -> %.1f MiB (+%.1f)\n", residentBefore,
+                residentMiB(), residentMiB() - residentBefore);
+
+    const QString pdf = QCoreApplication::arguments().value(
+        QCoreApplication::arguments().indexOf(QStringLiteral("--pdf")) + 1);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--pdf")) && !pdf.isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        clock.start();
+        printDocument(*document(), printer);
+        std::printf("sheet printed to PDF                %8.1f ms, %d pages, peak %.1f MiB\n",
+                    msSince(clock), pdfPages(pdf), peakMiB());
+    }
     sheet->hide();
 
     delete sheet;

@@ -6,35 +6,210 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <climits>
+#include <cmath>
 #include <memory>
+
+namespace {
+
+// Blocks laid out together at first; about four pages of the all-fonts sheet.
+constexpr int kRunBlocks = 256;
+
+// A page that begins with the first line of a block: printing can start afresh there.
+struct PageStart
+{
+    int page = 0;
+    int block = 0;
+};
+
+// A run of the document's blocks copied into a document of its own and laid out
+// on the device from the top of a page, where it lays out as the whole would.
+class BlockRun
+{
+public:
+    BlockRun(const QTextDocument &source, PageStart start, int blocks, QPagedPaintDevice &device)
+        : m_start(start), m_page(device.width(), device.height())
+    {
+        const QTextBlock first = source.findBlockByNumber(start.block);
+        const QTextBlock after = source.findBlockByNumber(start.block + blocks);
+        m_reachesEnd = !after.isValid();
+        QTextCursor range(first);
+        if (m_reachesEnd)
+            range.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        else
+            range.setPosition(after.position() - 1, QTextCursor::KeepAnchor);
+
+        m_document.setUndoRedoEnabled(false);
+        m_document.setDefaultFont(source.defaultFont());
+        m_document.setDefaultTextOption(source.defaultTextOption());
+        // Laid out on the device itself, so point sizes are true points on paper.
+        m_document.documentLayout()->setPaintDevice(&device);
+        m_document.setDocumentMargin(0);
+        m_document.setPageSize(m_page);
+        QTextCursor(&m_document).insertFragment(QTextDocumentFragment(range));
+        // A fragment brings its first block's text but not that block's own format.
+        QTextCursor(&m_document).setBlockFormat(first.blockFormat());
+    }
+
+    // The pages of the source this run holds whole: all of them where it reaches
+    // the source's end, else all but its last, which the next blocks may fill.
+    int firstPage() const { return m_start.page; }
+    int wholePages() const { return m_document.pageCount() - (m_reachesEnd ? 0 : 1); }
+    bool holds(int page) const { return page >= firstPage() && page < firstPage() + wholePages(); }
+    bool reachesEnd() const { return m_reachesEnd; }
+    int pageCount() const { return m_document.pageCount(); }
+
+    // The run's pages, its first one aside, that begin with the first line of a block.
+    QList<PageStart> pageStarts() const
+    {
+        QList<PageStart> starts;
+        int previousLastPage = 0;
+        for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            if (layout->lineCount() == 0)
+                continue;
+            const qreal top = layout->position().y();
+            const int firstPage = pageAt(top + layout->lineAt(0).y());
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            if (block.blockNumber() > 0 && firstPage > previousLastPage)
+                starts.append({m_start.page + firstPage, m_start.block + block.blockNumber()});
+            previousLastPage = pageAt(top + last.y());
+        }
+        return starts;
+    }
+
+    void drawPage(QPainter &painter, int page)
+    {
+        const QRectF area(0, (page - m_start.page) * m_page.height(), m_page.width(),
+                          m_page.height());
+        painter.save();
+        painter.translate(0, -area.top());
+        painter.setClipRect(area);
+        m_document.drawContents(&painter, area);
+        painter.restore();
+    }
+
+private:
+    int pageAt(qreal y) const { return int(std::floor(y / m_page.height())); }
+
+    PageStart m_start;
+    QSizeF m_page;
+    QTextDocument m_document;
+    bool m_reachesEnd = false;
+};
+
+// Lays the document out a run at a time from its start, and hands each run to
+// `visit` with the pages it holds whole up to where the next run starts afresh.
+// `visit` returns false to stop early.
+template <typename Visit>
+void walkRuns(const QTextDocument &document, QPagedPaintDevice &device, Visit visit)
+{
+    PageStart start;
+    int blocks = kRunBlocks;
+    for (;;) {
+        BlockRun run(document, start, blocks, device);
+        const QList<PageStart> begun = run.pageStarts();
+        if (run.reachesEnd()) {
+            visit(run, begun, run.firstPage() + run.pageCount());
+            return;
+        }
+        if (begun.isEmpty()) {
+            blocks *= 2; // one block longer than the run's pages: a longer run
+            continue;
+        }
+        if (!visit(run, begun, begun.back().page))
+            return;
+        start = begun.back();
+        blocks = kRunBlocks;
+    }
+}
+
+// Ends a page before each further one and reports a device that fails.
+class PageOutput
+{
+public:
+    explicit PageOutput(QPagedPaintDevice &device) : m_device(device)
+    {
+        if (!m_painter.begin(&device))
+            throw PrintError(kCannotStartPrinting);
+    }
+
+    void print(BlockRun &run, int page)
+    {
+        if (m_printed++ > 0 && !m_device.newPage()) {
+            m_painter.end();
+            throw PrintError(kCannotStartPage);
+        }
+        run.drawPage(m_painter, page);
+    }
+
+    void end()
+    {
+        if (!m_painter.end())
+            throw PrintError(kCannotEndPrinting);
+    }
+
+private:
+    QPagedPaintDevice &m_device;
+    QPainter m_painter;
+    int m_printed = 0;
+};
+
+// The run that holds `page` whole, from the last page start at or before it.
+std::unique_ptr<BlockRun> runHolding(const QTextDocument &document, QPagedPaintDevice &device,
+                                     const QList<PageStart> &starts, int page)
+{
+    auto start = std::upper_bound(starts.begin(), starts.end(), page,
+                                  [](int p, const PageStart &s) { return p < s.page; });
+    const PageStart from = *(start - 1);
+    for (int blocks = kRunBlocks;; blocks *= 2) {
+        auto run = std::make_unique<BlockRun>(document, from, blocks, device);
+        if (run->holds(page) || run->reachesEnd())
+            return run;
+    }
+}
+
+} // namespace
 
 void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
 {
-    // Laid out on the device itself, so point sizes are true points on paper.
-    const std::unique_ptr<QTextDocument> copy(document.clone());
-    copy->documentLayout()->setPaintDevice(&device);
-    copy->setDocumentMargin(0);
-    const QSizeF page(device.width(), device.height());
-    copy->setPageSize(page);
-
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw PrintError(kCannotStartPrinting);
-    const QList<int> pages = pageSequence(copy->pageCount(), printRunOf(device));
-    for (qsizetype n = 0; n < pages.size(); ++n) {
-        const int i = pages[n];
-        if (n > 0 && !device.newPage()) {
-            painter.end();
-            throw PrintError(kCannotStartPage);
-        }
-        painter.save();
-        const QRectF area(0, i * page.height(), page.width(), page.height());
-        painter.translate(0, -area.top());
-        painter.setClipRect(area);
-        copy->drawContents(&painter, area);
-        painter.restore();
+    const PrintRun job = printRunOf(device);
+    PageOutput output(device);
+    if (job.copies <= 1 && !job.lastPageFirst) {
+        // Each page once and in order: laid out and printed in one go, every
+        // face loaded once.
+        const int lastWanted = job.pages.isEmpty() ? INT_MAX : job.pages.lastPage() - 1;
+        walkRuns(document, device, [&](BlockRun &run, const QList<PageStart> &, int until) {
+            for (int page = run.firstPage(); page < until && page <= lastWanted; ++page) {
+                if (job.pages.isEmpty() || job.pages.contains(page + 1))
+                    output.print(run, page);
+            }
+            return until <= lastWanted;
+        });
+        output.end();
+        return;
     }
-    if (!painter.end())
-        throw PrintError(kCannotEndPrinting);
+
+    // Pages again or backwards: the page count and where pages begin first.
+    QList<PageStart> starts{PageStart()};
+    int pageCount = 0;
+    walkRuns(document, device, [&](BlockRun &, const QList<PageStart> &begun, int until) {
+        starts.append(begun);
+        pageCount = until;
+        return true;
+    });
+    std::unique_ptr<BlockRun> run;
+    for (const int page : pageSequence(pageCount, job)) {
+        if (!run || !run->holds(page)) {
+            run.reset(); // its faces go before the next run's come
+            run = runHolding(document, device, starts, page);
+        }
+        output.print(*run, page);
+    }
+    output.end();
 }

@@ -14,6 +14,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,7 +24,6 @@
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,10 +69,9 @@ void TListForm::createControls()
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(168, 8);
 
-    RichEdit1 = new QTextEdit(this);
+    RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit1->setAcceptRichText(true);
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
@@ -145,11 +145,12 @@ void TListForm::BuildSheet()
     const qsizetype n = faces.size();
     progress->ProgressBar1->setMaximum(int(n - 1));
 
-    // Built apart from the view and then handed to it whole: the view lays a new
-    // document out in steps from the event loop, where a change to its shown
-    // one is laid out at once, every face loaded before the sheet can show.
+    // Built apart from the view and then handed to it whole. The view lays out
+    // only the lines it shows, so a face is loaded when its lines come on screen
+    // and a sheet of thousands of faces opens and reaches its end at once.
     const QPointer<QTextDocument> shown = RichEdit1->document();
     auto *document = new QTextDocument(RichEdit1);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     document->setDefaultFont(shown->defaultFont());
     document->setDefaultTextOption(shown->defaultTextOption());
     document->setUndoRedoEnabled(false);

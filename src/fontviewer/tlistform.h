@@ -8,7 +8,7 @@ class QFrame;
 class QLabel;
 class QMenuBar;
 class QPrintDialog;
-class QTextEdit;
+class QPlainTextEdit;
 class QToolButton;
 class TForm1;
 
@@ -51,7 +51,7 @@ private:
     QToolButton *SpeedButton1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
-    QTextEdit *RichEdit1 = nullptr;
+    QPlainTextEdit *RichEdit1 = nullptr;
     QMenuBar *MainMenu1 = nullptr;
     QAction *Exit1 = nullptr;
     QAction *Print1 = nullptr;

@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 
 namespace {
 const QStringList kFaces{u"DejaVu Serif"_qs, u"DejaVu Sans"_qs, u"IPAGothic"_qs};
@@ -46,7 +45,7 @@ private slots:
     void helpItemAsksForHelp();
 
 private:
-    QTextEdit *sheet() const { return m_sheet->findChild<QTextEdit *>(u"RichEdit1"_qs); }
+    QPlainTextEdit *sheet() const { return m_sheet->findChild<QPlainTextEdit *>(u"RichEdit1"_qs); }
     QPlainTextEdit *memo() const { return m_viewer->findChild<QPlainTextEdit *>(u"Memo1"_qs); }
 
     TForm1 *m_viewer = nullptr;
