@@ -7,10 +7,10 @@
 // Prints figures; it never fails on slowness. Runs offscreen unless told otherwise.
 
 #include "benchsetup.h"
-#include "fontlist.h"
-#include "japanesefaces.h"
-#include "tform1.h"
-#include "tlistform.h"
+#include "faces/japanesefaces.h"
+#include "fontviewer/fontlist.h"
+#include "fontviewer/tform1.h"
+#include "fontviewer/tlistform.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,15 +1,15 @@
-#include "tform1.h"
+#include "fontviewer/tform1.h"
 
-#include "fallbackhighlighter.h"
-#include "fontlist.h"
-#include "japanesefaces.h"
-#include "lineprinter.h"
-#include "samplesheet.h"
-#include "sharedprinter.h"
-#include "taboutbox.h"
-#include "tlistform.h"
-#include "tupdown.h"
-#include "viewerglyphs.h"
+#include "faces/japanesefaces.h"
+#include "fontviewer/fallbackhighlighter.h"
+#include "fontviewer/fontlist.h"
+#include "fontviewer/lineprinter.h"
+#include "fontviewer/samplesheet.h"
+#include "fontviewer/sharedprinter.h"
+#include "fontviewer/taboutbox.h"
+#include "fontviewer/tlistform.h"
+#include "fontviewer/viewerglyphs.h"
+#include "widgets/tupdown.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>

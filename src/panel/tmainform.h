@@ -1,9 +1,9 @@
 #pragma once
 
-#include "blinkstate.h"
-#include "eyelook.h"
-#include "eyepair.h"
-#include "panelsettings.h"
+#include "eye/blinkstate.h"
+#include "eye/eyelook.h"
+#include "eye/eyepair.h"
+#include "settings/panelsettings.h"
 
 #include <QColor>
 #include <QWidget>

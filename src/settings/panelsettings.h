@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settingrange.h"
+#include "settings/settingrange.h"
 
 class SettingsStore;
 

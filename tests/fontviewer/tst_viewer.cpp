@@ -1,7 +1,7 @@
-#include "fontlist.h"
-#include "taboutbox.h"
-#include "tform1.h"
-#include "tupdown.h"
+#include "fontviewer/fontlist.h"
+#include "fontviewer/taboutbox.h"
+#include "fontviewer/tform1.h"
+#include "widgets/tupdown.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -1,9 +1,9 @@
-#include "panelfixture.h"
-#include "taboutbox.h"
-#include "tcalendarform.h"
-#include "tform1.h"
-#include "tlistform.h"
-#include "tprogform.h"
+#include "calendar/tcalendarform.h"
+#include "fontviewer/taboutbox.h"
+#include "fontviewer/tform1.h"
+#include "fontviewer/tlistform.h"
+#include "fontviewer/tprogform.h"
+#include "support/panelfixture.h"
 
 #include <QAction>
 #include <QApplication>
