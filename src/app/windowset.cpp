@@ -99,8 +99,8 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
 
 void destroyWindowSet()
 {
-    // Font viewer windows, where they were made; the first progress window and version box go
-    // with Form1.
+    // Font viewer windows, where they were made; the first progress window and the version boxes
+    // still open go with Form1.
     delete AboutBox.data();
     delete ProgForm.data();
     delete ListForm;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -16,6 +18,7 @@ class QPlainTextEdit;
 class QPrintDialog;
 class QSplitter;
 class QToolButton;
+class TAboutBox;
 class TListForm;
 class TUpDown;
 
@@ -92,6 +95,8 @@ private:
     QAction *N1 = nullptr;
     QPrintDialog *m_prSetup = nullptr;
     TListForm *m_listForm = nullptr;
+    // The version boxes made by N1Click and not yet closed; they go with the viewer.
+    QList<QPointer<TAboutBox>> m_versionBoxes;
 };
 
 extern TForm1 *Form1;

@@ -51,12 +51,17 @@ void TestExtrasWindows::fontViewerMadeWhenFirstChosen()
     QCOMPARE(ListForm, sheet);
     QVERIFY(viewer->isVisible());
 
+    const QWidgetList before = QApplication::topLevelWidgets();
     Form1->N1Click(); // a version box of its own, beside the first one
-    const QPointer<TAboutBox> box = AboutBox;
+    QPointer<TAboutBox> box;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (!before.contains(window))
+            box = qobject_cast<TAboutBox *>(window);
     QVERIFY(box && box->isVisible());
 
     run.stop();
     QVERIFY(!Form1 && !ListForm && !ProgForm && !AboutBox);
+    QVERIFY(!box); // still open, it went with the viewer
 }
 
 void TestExtrasWindows::calendarReadsItsPlaceWhenFirstChosen()
