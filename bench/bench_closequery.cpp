@@ -6,11 +6,11 @@
 //   bench_closequery [rounds] [folder]   settings in a temporary folder below `folder`
 //                                        (default: the system's temporary folder)
 
+#include "app/windowset.h"
 #include "benchsetup.h"
-#include "tlefteye.h"
-#include "tmainform.h"
-#include "trighteye.h"
-#include "windowset.h"
+#include "eye/tlefteye.h"
+#include "eye/trighteye.h"
+#include "panel/tmainform.h"
 
 #include <QApplication>
 #include <QDir>

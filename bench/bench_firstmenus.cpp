@@ -5,11 +5,11 @@
 // FONTCONFIG_FILE at a folder of generated faces to see what many faces cost
 // (measure_startup.py --menus). Prints figures; never fails on slowness.
 
+#include "app/windowset.h"
 #include "benchsetup.h"
+#include "faces/japanesefaces.h"
 #include "paintwatch.h"
-#include "japanesefaces.h"
-#include "tmainform.h"
-#include "windowset.h"
+#include "panel/tmainform.h"
 
 #include <QApplication>
 #include <QColorDialog>

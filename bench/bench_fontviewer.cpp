@@ -10,11 +10,11 @@
 // Prints figures; it never fails on slowness. Runs offscreen unless told otherwise.
 
 #include "benchsetup.h"
-#include "documentprint.h"
-#include "fontlist.h"
-#include "japanesefaces.h"
-#include "tform1.h"
-#include "tlistform.h"
+#include "faces/japanesefaces.h"
+#include "fontviewer/documentprint.h"
+#include "fontviewer/fontlist.h"
+#include "fontviewer/tform1.h"
+#include "fontviewer/tlistform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

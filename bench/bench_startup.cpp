@@ -8,14 +8,14 @@
 // Prints figures; it never fails on slowness. Runs offscreen unless told
 // otherwise; the settings live in a temporary folder.
 
+#include "app/qttranslations.h"
+#include "app/windowset.h"
 #include "benchsetup.h"
+#include "eye/tlefteye.h"
+#include "eye/trighteye.h"
+#include "faces/japanesefaces.h"
 #include "paintwatch.h"
-#include "japanesefaces.h"
-#include "qttranslations.h"
-#include "tlefteye.h"
-#include "trighteye.h"
-#include "tmainform.h"
-#include "windowset.h"
+#include "panel/tmainform.h"
 
 #include <QApplication>
 #include <QDBusConnection>

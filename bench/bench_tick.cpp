@@ -5,11 +5,11 @@
 // Runs on any Qt platform; without QT_QPA_PLATFORM it uses "offscreen". The
 // settings live in a temporary folder, so no user's settings are touched.
 
+#include "app/windowset.h"
 #include "benchsetup.h"
-#include "tlefteye.h"
-#include "tmainform.h"
-#include "trighteye.h"
-#include "windowset.h"
+#include "eye/tlefteye.h"
+#include "eye/trighteye.h"
+#include "panel/tmainform.h"
 
 #include <QApplication>
 #include <QCheckBox>

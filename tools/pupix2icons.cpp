@@ -1,6 +1,6 @@
 // Writes the program's icon into a hicolor icon theme folder: the SVG and the usual PNG sizes,
 // all drawn by the same code that draws the tray icon.
-#include "pupixicon.h"
+#include "widgets/pupixicon.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "logoffwatcher.h"
+#include "app/logoffwatcher.h"
 
-#include "tapplication.h"
-#include "terminationsignals.h"
-#include "tmainform.h"
+#include "app/errorline.h"
+#include "app/terminationsignals.h"
+#include "panel/tmainform.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -48,7 +48,7 @@ void LogoffWatcher::attach(TMainForm *panel)
         try {
             panel->saveSettings();
         } catch (const std::exception &error) {
-            TApplication::logError(error);
+            logError(error);
         }
     });
     if (m_requested)

@@ -1,5 +1,5 @@
-#include "tapplication.h"
-#include "terminationsignals.h"
+#include "app/tapplication.h"
+#include "app/terminationsignals.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,24 +1,19 @@
-#include "tapplication.h"
+#include "app/tapplication.h"
 
-#include "logoffwatcher.h"
-#include "qttranslations.h"
-#include "settingsstore.h"
-#include "tmainform.h"
-#include "windowset.h"
+#include "app/errorline.h"
+#include "app/logoffwatcher.h"
+#include "app/qttranslations.h"
+#include "app/windowset.h"
+#include "panel/tmainform.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <cstdio>
 #include <exception>
-
-namespace {
-const QString kTitle = QStringLiteral("Pupix2");
-} // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
-    setApplicationName(kTitle);
+    setApplicationName(programTitle());
     setQuitOnLastWindowClosed(false);
     installQtJapanese(this);
     // Built, the help document sits beside the program; installed, in the data folder, found
@@ -50,29 +45,12 @@ void TApplication::showError(const QString &message)
         logError(message);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, kTitle, message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, programTitle(), message, QMessageBox::Ok);
     if (application)
         application->m_openBoxes.append(&box);
     box.exec();
     if (application)
         application->m_openBoxes.removeAll(&box);
-}
-
-void TApplication::logError(const QString &message, const QString &detail)
-{
-    QString line = kTitle + QStringLiteral(": ") + message;
-    if (!detail.isEmpty())
-        line += QStringLiteral(" (") + detail + QLatin1Char(')');
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
-void TApplication::logError(const std::exception &error)
-{
-    const auto *storeError = dynamic_cast<const StoreError *>(&error);
-    logError(QString::fromUtf8(error.what()),
-             storeError ? QString::fromStdString(storeError->detail()) : QString());
 }
 
 void TApplication::stopWaitingOnPeople()

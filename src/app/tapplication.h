@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
-#include <exception>
 
 class QMessageBox;
 
@@ -30,10 +29,6 @@ public:
     // Shows `message` in the error box captioned with the application title; once the session
     // is ending, writes it to standard error instead.
     static void showError(const QString &message);
-    // Writes the error to standard error in one line, with where and why when known (the file
-    // and reason a store error gives): for when no one may be waited on.
-    static void logError(const QString &message, const QString &detail = {});
-    static void logError(const std::exception &error);
 
     const QString &helpFile() const { return m_helpFile; }
 

@@ -1,22 +1,22 @@
-#include "windowset.h"
+#include "app/windowset.h"
 
-#include "japanesefaces.h"
-#include "taboutbox.h"
-#include "tcalendarform.h"
-#include "tform1.h"
-#include "tlefteye.h"
-#include "tlistform.h"
-#include "tmainform.h"
-#include "tprogform.h"
-#include "trighteye.h"
+#include "calendar/tcalendarform.h"
+#include "eye/tlefteye.h"
+#include "eye/trighteye.h"
+#include "faces/japanesefaces.h"
+#include "fontviewer/taboutbox.h"
+#include "fontviewer/tform1.h"
+#include "fontviewer/tlistform.h"
+#include "fontviewer/tprogform.h"
+#include "panel/tmainform.h"
 
 #include <QApplication>
 
 #ifdef Q_OS_WIN
-#include "cursorpointersource.h"
+#include "pointer/cursorpointersource.h"
 #else
-#include "makepointersource.h"
-#include "x11pointersource.h"
+#include "pointer/makepointersource.h"
+#include "pointer/x11pointersource.h"
 #endif
 
 namespace {
@@ -99,8 +99,8 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
 
 void destroyWindowSet()
 {
-    // Font viewer windows, where they were made; the first progress window and version box go
-    // with Form1.
+    // Font viewer windows, where they were made; the first progress window and the version boxes
+    // still open go with Form1.
     delete AboutBox.data();
     delete ProgForm.data();
     delete ListForm;

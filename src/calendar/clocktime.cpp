@@ -1,4 +1,4 @@
-#include "clocktime.h"
+#include "calendar/clocktime.h"
 
 QString clockText(const QTime &time)
 {

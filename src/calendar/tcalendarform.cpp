@@ -1,10 +1,10 @@
-#include "tcalendarform.h"
+#include "calendar/tcalendarform.h"
 
-#include "japanesefaces.h"
-#include "settingskeypath.h"
-#include "settingsstore.h"
-#include "tdrumclock.h"
-#include "windowplace.h"
+#include "calendar/tdrumclock.h"
+#include "faces/japanesefaces.h"
+#include "settings/settingskeypath.h"
+#include "settings/settingsstore.h"
+#include "widgets/windowplace.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -19,9 +19,9 @@ public:
 
     // Restores the stored place and opens the calendar at today. Store errors
     // propagate after the place read so far is applied.
-    void FormCreate();
+    void FormCreate(); // the place stored as "Top", "Left" under Kavrel\Calendar
     // Saves the window's place. Store errors propagate.
-    void FormCloseQuery();
+    void FormCloseQuery(); // each closing: the place back to the store
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -29,12 +29,12 @@ protected:
 private:
     void createControls();
     void showYearInJapanese();
-    void dxfClock1HourChange(const QDateTime &now, const QDateTime &previous);
+    void dxfClock1HourChange(const QDateTime &now, const QDateTime &previous); // each new hour
 
-    QFrame *Panel1 = nullptr;
-    QCalendarWidget *MonthCalendar = nullptr;
-    QFrame *Panel2 = nullptr;
-    TDrumClock *dxfClock1 = nullptr;
+    QFrame *Panel1 = nullptr;                 // holds the month
+    QCalendarWidget *MonthCalendar = nullptr; // the month, opened at today
+    QFrame *Panel2 = nullptr;                 // holds the clock
+    TDrumClock *dxfClock1 = nullptr;          // the running drum clock
 };
 
 extern TCalendarForm *CalendarForm;

@@ -1,7 +1,7 @@
-#include "tdrumclock.h"
+#include "calendar/tdrumclock.h"
 
-#include "clocktime.h"
-#include "japanesefaces.h"
+#include "calendar/clocktime.h"
+#include "faces/japanesefaces.h"
 
 #include <QEvent>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "eyedrag.h"
+#include "eye/eyedrag.h"
 
 void EyeDrag::press(QPoint pointer, QPoint windowPos)
 {

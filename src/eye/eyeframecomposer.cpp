@@ -1,6 +1,6 @@
-#include "eyeframecomposer.h"
+#include "eye/eyeframecomposer.h"
 
-#include "framerenderer.h"
+#include "eye/framerenderer.h"
 
 bool EyeFrameComposer::compose(QSize bitmap, const EyeOutline &outline, const EyeLook &look,
                                QPoint eyeCentre, QPoint pointer, std::optional<int> lidFrame)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outlinelayercache.h"
+#include "eye/outlinelayercache.h"
 
 #include <QImage>
 #include <QPoint>

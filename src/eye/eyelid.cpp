@@ -1,4 +1,4 @@
-#include "eyelid.h"
+#include "eye/eyelid.h"
 
 std::optional<GdiBox> eyelidBox(QSize bitmap, int frame, int overhang)
 {

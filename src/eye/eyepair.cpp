@@ -1,8 +1,8 @@
-#include "eyepair.h"
+#include "eye/eyepair.h"
 
-#include "eyescale.h"
-#include "framerenderer.h"
-#include "teyewindow.h"
+#include "eye/eyescale.h"
+#include "eye/framerenderer.h"
+#include "eye/teyewindow.h"
 
 #include <QEvent>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "blinkstate.h"
-#include "eyeframecomposer.h"
-#include "eyelook.h"
-#include "eyeside.h"
-#include "outline.h"
-#include "teyewindow.h"
+#include "eye/blinkstate.h"
+#include "eye/eyeframecomposer.h"
+#include "eye/eyelook.h"
+#include "eye/outline.h"
+#include "eye/teyewindow.h"
+#include "settings/eyeside.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "eyescale.h"
+#include "eye/eyescale.h"
 
 #include <algorithm>
 #include <cmath>

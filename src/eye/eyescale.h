@@ -1,7 +1,7 @@
 #pragma once
 
-#include "eyelook.h"
-#include "outline.h"
+#include "eye/eyelook.h"
+#include "eye/outline.h"
 
 #include <QSize>
 

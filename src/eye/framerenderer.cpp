@@ -1,8 +1,8 @@
-#include "framerenderer.h"
+#include "eye/framerenderer.h"
 
-#include "eyelid.h"
-#include "pupil.h"
-#include "raster.h"
+#include "eye/eyelid.h"
+#include "eye/pupil.h"
+#include "eye/raster.h"
 
 QImage composeOutlineLayer(QSize bitmap, const EyeOutline &outline, const EyeLook &look)
 {

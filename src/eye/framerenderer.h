@@ -1,9 +1,9 @@
 #pragma once
 
-#include "blinkstate.h"
-#include "eyelook.h"
-#include "eyeside.h"
-#include "outline.h"
+#include "eye/blinkstate.h"
+#include "eye/eyelook.h"
+#include "eye/outline.h"
+#include "settings/eyeside.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,6 +1,6 @@
-#include "outlinelayercache.h"
+#include "eye/outlinelayercache.h"
 
-#include "framerenderer.h"
+#include "eye/framerenderer.h"
 
 const QImage &OutlineLayerCache::layer(QSize bitmap, const EyeOutline &outline, const EyeLook &look)
 {

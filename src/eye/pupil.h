@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gdibox.h"
+#include "eye/gdibox.h"
 
 #include <QPoint>
 #include <QSize>

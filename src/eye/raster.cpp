@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "eye/raster.h"
 
 #include <QImage>
 #include <QPainter>

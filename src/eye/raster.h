@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gdibox.h"
-#include "outline.h"
+#include "eye/gdibox.h"
+#include "eye/outline.h"
 
 #include <QColor>
 

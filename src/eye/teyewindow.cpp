@@ -1,11 +1,11 @@
-#include "teyewindow.h"
+#include "eye/teyewindow.h"
 
-#include "eyescale.h"
-#include "raster.h"
-#include "settingskeypath.h"
-#include "settingsstore.h"
-#include "windowplace.h"
-#include "x11windowhints.h"
+#include "eye/eyescale.h"
+#include "eye/raster.h"
+#include "eye/x11windowhints.h"
+#include "settings/settingskeypath.h"
+#include "settings/settingsstore.h"
+#include "widgets/windowplace.h"
 
 #include <QBackingStore>
 #include <QContextMenuEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "eyedrag.h"
-#include "eyeplacesettings.h"
-#include "outline.h"
-#include "x11frameoutput.h"
-#include "x11nativewindow.h"
+#include "eye/eyedrag.h"
+#include "eye/outline.h"
+#include "eye/x11frameoutput.h"
+#include "eye/x11nativewindow.h"
+#include "settings/eyeplacesettings.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "tlefteye.h"
+#include "eye/tlefteye.h"
 
 TLeftEye *LeftEye = nullptr;
 

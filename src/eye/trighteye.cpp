@@ -1,4 +1,4 @@
-#include "trighteye.h"
+#include "eye/trighteye.h"
 
 TRightEye *RightEye = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "teyewindow.h"
+#include "eye/teyewindow.h"
 
 class TRightEye : public TEyeWindow
 {

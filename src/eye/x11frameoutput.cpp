@@ -1,4 +1,4 @@
-#include "x11frameoutput.h"
+#include "eye/x11frameoutput.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>

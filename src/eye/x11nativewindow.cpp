@@ -1,4 +1,4 @@
-#include "x11nativewindow.h"
+#include "eye/x11nativewindow.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

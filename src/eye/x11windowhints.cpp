@@ -1,4 +1,4 @@
-#include "x11windowhints.h"
+#include "eye/x11windowhints.h"
 
 #include <QEvent>
 #include <QGuiApplication>

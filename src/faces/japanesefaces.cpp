@@ -1,4 +1,4 @@
-#include "japanesefaces.h"
+#include "faces/japanesefaces.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "commatext.h"
+#include "fontviewer/commatext.h"
 
 namespace {
 bool needsQuotes(const QString &line)

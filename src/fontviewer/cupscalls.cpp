@@ -1,4 +1,4 @@
-#include "cupscalls.h"
+#include "fontviewer/cupscalls.h"
 
 #include <QLibrary>
 #include <optional>

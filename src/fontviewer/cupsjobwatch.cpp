@@ -1,7 +1,7 @@
-#include "cupsjobwatch.h"
+#include "fontviewer/cupsjobwatch.h"
 
-#include "cupscalls.h"
-#include "printerror.h"
+#include "fontviewer/cupscalls.h"
+#include "fontviewer/printerror.h"
 
 #include <QPrinter>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobverdict.h"
+#include "fontviewer/jobverdict.h"
 
 #include <QDeadlineTimer>
 #include <QObject>

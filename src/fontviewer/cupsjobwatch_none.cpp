@@ -1,4 +1,4 @@
-#include "cupsjobwatch.h"
+#include "fontviewer/cupsjobwatch.h"
 
 // Built where there is no CUPS: jobs are left to the platform's own reports.
 void CupsJobWatch::watchLastJob(const QPrinter &, QWidget *)

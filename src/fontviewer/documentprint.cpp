@@ -1,7 +1,7 @@
-#include "documentprint.h"
+#include "fontviewer/documentprint.h"
 
-#include "pagesequence.h"
-#include "printerror.h"
+#include "fontviewer/pagesequence.h"
+#include "fontviewer/printerror.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>

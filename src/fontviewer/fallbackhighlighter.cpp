@@ -1,6 +1,6 @@
-#include "fallbackhighlighter.h"
+#include "fontviewer/fallbackhighlighter.h"
 
-#include "coverageruns.h"
+#include "fontviewer/coverageruns.h"
 
 FallbackHighlighter::FallbackHighlighter(QTextDocument *document, const QString &fallbackFace)
     : QSyntaxHighlighter(document), m_metrics(QFont())

@@ -1,4 +1,4 @@
-#include "fontlist.h"
+#include "fontviewer/fontlist.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,9 +1,9 @@
-#include "lineprinter.h"
+#include "fontviewer/lineprinter.h"
 
-#include "coverageruns.h"
-#include "linebreak.h"
-#include "pagesequence.h"
-#include "printerror.h"
+#include "fontviewer/coverageruns.h"
+#include "fontviewer/linebreak.h"
+#include "fontviewer/pagesequence.h"
+#include "fontviewer/printerror.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

@@ -1,4 +1,4 @@
-#include "pagesequence.h"
+#include "fontviewer/pagesequence.h"
 
 #include <algorithm>
 

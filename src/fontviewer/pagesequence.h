@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printrun.h"
+#include "fontviewer/printrun.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "printerror.h"
+#include "fontviewer/printerror.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "printrun.h"
+#include "fontviewer/printrun.h"
 
 #include <QPrinter>
 

@@ -1,7 +1,7 @@
-#include "printserverprobe.h"
+#include "fontviewer/printserverprobe.h"
 
-#include "cupscalls.h"
-#include "printerror.h"
+#include "fontviewer/cupscalls.h"
+#include "fontviewer/printerror.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

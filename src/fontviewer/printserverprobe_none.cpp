@@ -1,4 +1,4 @@
-#include "printserverprobe.h"
+#include "fontviewer/printserverprobe.h"
 
 // Built where there is no CUPS: the platform's print support asks no server of ours.
 bool printServerAnswers(QWidget *, const QString &)

@@ -1,7 +1,7 @@
-#include "samplesheet.h"
+#include "fontviewer/samplesheet.h"
 
-#include "japanesefaces.h"
-#include "lineprinter.h"
+#include "faces/japanesefaces.h"
+#include "fontviewer/lineprinter.h"
 
 void printSampleSheet(LinePrinter &printer, const QString &face, const QString &sampleText)
 {

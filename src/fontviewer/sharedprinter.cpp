@@ -1,8 +1,8 @@
-#include "sharedprinter.h"
+#include "fontviewer/sharedprinter.h"
 
-#include "cupsjobwatch.h"
-#include "printerror.h"
-#include "printserverprobe.h"
+#include "fontviewer/cupsjobwatch.h"
+#include "fontviewer/printerror.h"
+#include "fontviewer/printserverprobe.h"
 
 #include <QCoreApplication>
 #include <QPrinter>

@@ -1,7 +1,7 @@
-#include "taboutbox.h"
+#include "fontviewer/taboutbox.h"
 
-#include "japanesefaces.h"
-#include "viewerglyphs.h"
+#include "faces/japanesefaces.h"
+#include "fontviewer/viewerglyphs.h"
 
 #include <QFrame>
 #include <QGuiApplication>

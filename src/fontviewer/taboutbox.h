@@ -24,5 +24,6 @@ private:
     QPushButton *OKButton = nullptr;
 };
 
-// The box last made; it may already be released.
+// The box the window set makes at start-up; it is never shown, as each use
+// makes a box of its own.
 extern QPointer<TAboutBox> AboutBox;

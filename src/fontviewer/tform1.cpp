@@ -1,15 +1,15 @@
-#include "tform1.h"
+#include "fontviewer/tform1.h"
 
-#include "fallbackhighlighter.h"
-#include "fontlist.h"
-#include "japanesefaces.h"
-#include "lineprinter.h"
-#include "samplesheet.h"
-#include "sharedprinter.h"
-#include "taboutbox.h"
-#include "tlistform.h"
-#include "tupdown.h"
-#include "viewerglyphs.h"
+#include "faces/japanesefaces.h"
+#include "fontviewer/fallbackhighlighter.h"
+#include "fontviewer/fontlist.h"
+#include "fontviewer/lineprinter.h"
+#include "fontviewer/samplesheet.h"
+#include "fontviewer/sharedprinter.h"
+#include "fontviewer/taboutbox.h"
+#include "fontviewer/tlistform.h"
+#include "fontviewer/viewerglyphs.h"
+#include "widgets/tupdown.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -75,7 +75,11 @@ TForm1::TForm1() : QWidget(nullptr, Qt::Window)
     resize(463, 251);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    for (const QPointer<TAboutBox> &box : std::as_const(m_versionBoxes))
+        delete box.data();
+}
 
 void TForm1::createTopBar()
 {
@@ -344,6 +348,9 @@ void TForm1::S1Click()
 
 void TForm1::N1Click()
 {
-    AboutBox = new TAboutBox;
-    AboutBox->show();
+    // A box of its own for each use; the start-up box stays unshown.
+    auto *box = new TAboutBox;
+    m_versionBoxes.removeIf([](const QPointer<TAboutBox> &closed) { return closed.isNull(); });
+    m_versionBoxes.append(box);
+    box->show();
 }

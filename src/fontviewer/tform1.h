@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -16,6 +18,7 @@ class QPlainTextEdit;
 class QPrintDialog;
 class QSplitter;
 class QToolButton;
+class TAboutBox;
 class TListForm;
 class TUpDown;
 
@@ -30,9 +33,9 @@ public:
     ~TForm1() override;
 
     // Fills the list from the platform's faces.
-    void FormCreate();
+    void FormCreate(); // creation: the installed faces
     // Fills the list from `names` (the platform's face names, in its order).
-    void LoadFontList(const QStringList &names);
+    void LoadFontList(const QStringList &names); // the list, the count, the first face
     void setListForm(TListForm *listForm) { m_listForm = listForm; }
 
     // What the sheets read.
@@ -44,20 +47,20 @@ public:
     QString selectedFace() const;
 
     // Handlers
-    void FormShow();
-    void ListBox1Click();
-    void Edit1Change();
-    void CheckBox2Click();
-    void UpdatePreviewStyle();
-    void SpeedButton3Click();
-    void BitBtn2Click();
-    void Menu1Click();
-    void A1Click();
-    void S1Click();
-    void N1Click();
+    void FormShow();           // each showing: the first face selected
+    void ListBox1Click();      // a face chosen: the sample in it
+    void Edit1Change();        // size text changed: the sample at that size
+    void CheckBox2Click();     // 「太字」 or 「斜体」 clicked (both boxes)
+    void UpdatePreviewStyle(); // the sample bold and italic as the boxes say
+    void SpeedButton3Click();  // 「全フォント表示」: the all-fonts sheet
+    void BitBtn2Click();       // 「選択フォント印刷」 (SpeedButton2): the sample sheet
+    void Menu1Click();         // 「終了 (&X)」: closes the viewer
+    void A1Click();            // 「全フォント表示 (&A)」: as SpeedButton3
+    void S1Click();            // 「選択フォント印刷(&S)」: as SpeedButton2
+    void N1Click();            // 「バージョン情報 (&A)」: a version box of its own
 
     // The dialog that confirms the printer before a sample sheet.
-    QPrintDialog *PrSetup();
+    QPrintDialog *PrSetup(); // made at first use
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,31 +70,33 @@ private:
     void createPanes();
     void createMenus();
 
-    QFrame *Panel1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label2 = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    TUpDown *UpDown1 = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    QFrame *Panel2 = nullptr;
-    QListWidget *ListBox1 = nullptr;
-    QFrame *Panel3 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QFrame *Panel1 = nullptr;            // the top bar
+    QLabel *Label3 = nullptr;            // 「フォント数」
+    QLabel *Label2 = nullptr;            // the number of faces
+    QToolButton *SpeedButton3 = nullptr; // 「全フォント表示」
+    QToolButton *SpeedButton2 = nullptr; // 「選択フォント印刷」; runs BitBtn2Click
+    QCheckBox *CheckBox1 = nullptr;      // 「太字」: bold; runs CheckBox2Click
+    QCheckBox *CheckBox2 = nullptr;      // 「斜体」: italic
+    QLabel *Label1 = nullptr;            // 「フォントサイズ」
+    QLineEdit *Edit1 = nullptr;          // point size, 15 at first
+    TUpDown *UpDown1 = nullptr;          // arrows of Edit1, 5 .. 50
+    QSplitter *Splitter1 = nullptr;      // between the list and the sample
+    QFrame *Panel2 = nullptr;            // holds the list
+    QListWidget *ListBox1 = nullptr;     // the installed faces
+    QFrame *Panel3 = nullptr;            // holds the sample
+    QPlainTextEdit *Memo1 = nullptr;     // the editable sample text
     FallbackHighlighter *m_fallback = nullptr;
-    QMenuBar *MainMenu1 = nullptr;
-    QAction *Menu1 = nullptr;
-    QMenu *Print1 = nullptr;
-    QAction *A1 = nullptr;
-    QAction *S1 = nullptr;
-    QMenu *Help1 = nullptr;
-    QAction *N1 = nullptr;
-    QPrintDialog *m_prSetup = nullptr;
+    QMenuBar *MainMenu1 = nullptr;     // the viewer's menu bar
+    QAction *Menu1 = nullptr;          // 「終了 (&X)」
+    QMenu *Print1 = nullptr;           // 「印刷 (&P)」
+    QAction *A1 = nullptr;             // 「全フォント表示 (&A)」
+    QAction *S1 = nullptr;             // 「選択フォント印刷(&S)」
+    QMenu *Help1 = nullptr;            // 「ヘルプ (&H)」
+    QAction *N1 = nullptr;             // 「バージョン情報 (&A)」
+    QPrintDialog *m_prSetup = nullptr; // PrSetup, the sample sheet's print dialog
     TListForm *m_listForm = nullptr;
+    // The version boxes made by N1Click and not yet closed; they go with the viewer.
+    QList<QPointer<TAboutBox>> m_versionBoxes;
 };
 
 extern TForm1 *Form1;

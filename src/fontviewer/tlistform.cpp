@@ -1,13 +1,13 @@
-#include "tlistform.h"
+#include "fontviewer/tlistform.h"
 
-#include "commatext.h"
-#include "coverageruns.h"
-#include "documentprint.h"
-#include "japanesefaces.h"
-#include "sharedprinter.h"
-#include "tform1.h"
-#include "tprogform.h"
-#include "viewerglyphs.h"
+#include "faces/japanesefaces.h"
+#include "fontviewer/commatext.h"
+#include "fontviewer/coverageruns.h"
+#include "fontviewer/documentprint.h"
+#include "fontviewer/sharedprinter.h"
+#include "fontviewer/tform1.h"
+#include "fontviewer/tprogform.h"
+#include "fontviewer/viewerglyphs.h"
 
 #include <QEventLoop>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "tprogform.h"
+#include "fontviewer/tprogform.h"
 
-#include "japanesefaces.h"
+#include "faces/japanesefaces.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "viewerglyphs.h"
+#include "fontviewer/viewerglyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "contextmenurouting.h"
+#include "panel/contextmenurouting.h"
 
 #include <QWidget>
 

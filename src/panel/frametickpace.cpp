@@ -1,6 +1,6 @@
-#include "frametickpace.h"
+#include "panel/frametickpace.h"
 
-#include "pointersource.h"
+#include "pointer/pointersource.h"
 
 #include <QTimer>
 

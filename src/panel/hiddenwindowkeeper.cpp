@@ -1,4 +1,4 @@
-#include "hiddenwindowkeeper.h"
+#include "panel/hiddenwindowkeeper.h"
 
 #include <QEvent>
 #include <QGuiApplication>

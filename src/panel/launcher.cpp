@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "panel/launcher.h"
 
 #include <QDir>
 #include <QFileInfo>

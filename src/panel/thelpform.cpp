@@ -1,6 +1,6 @@
-#include "thelpform.h"
+#include "panel/thelpform.h"
 
-#include "pupixicon.h"
+#include "widgets/pupixicon.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
-#include "tmainform.h"
+#include "panel/tmainform.h"
 
-#include "contextmenurouting.h"
-#include "hiddenwindowkeeper.h"
-#include "japanesefaces.h"
-#include "namedobject.h"
-#include "pupixicon.h"
-#include "raster.h"
-#include "tupdown.h"
+#include "eye/raster.h"
+#include "faces/japanesefaces.h"
+#include "panel/contextmenurouting.h"
+#include "panel/hiddenwindowkeeper.h"
+#include "widgets/namedobject.h"
+#include "widgets/pupixicon.h"
+#include "widgets/tupdown.h"
 
 #include <QAction>
 #include <QCheckBox>

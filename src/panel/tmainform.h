@@ -1,9 +1,9 @@
 #pragma once
 
-#include "blinkstate.h"
-#include "eyelook.h"
-#include "eyepair.h"
-#include "panelsettings.h"
+#include "eye/blinkstate.h"
+#include "eye/eyelook.h"
+#include "eye/eyepair.h"
+#include "settings/panelsettings.h"
 
 #include <QColor>
 #include <QWidget>
@@ -44,9 +44,9 @@ public:
 
     // Seeds the random generator, sets the defaults and loads the stored
     // settings. Store errors propagate after the values read so far are applied.
-    void FormCreate();
+    void FormCreate(); // creation: defaults, then the stored settings
     // Saves the settings and hides both eye windows. Store errors propagate.
-    void FormCloseQuery();
+    void FormCloseQuery(); // close query: saves, hides the eyes
     // Hands over the eye windows, which take their shapes at once.
     void setEyeWindows(TEyeWindow *left, TEyeWindow *right);
     // Where the frame tick reads the pointer; set once at start-up.
@@ -62,10 +62,10 @@ public:
     void saveSettings();
 
     // Opens the help window at its contents; the font viewer's sheet asks for it too.
-    void help1Click();
+    void help1Click(); // popup menu 「ヘルプ ( &H )」
 
     // One frame tick: the panel's visibility, docking, and both eyes' frames.
-    void Timer1Timer();
+    void Timer1Timer(); // Timer1, every 100 ms
     // The frame tick runs slowly, waiting for word of the pointer's motion.
     bool isFrameTickIdle() const;
 
@@ -107,38 +107,38 @@ private:
     void createTimers();
 
     // Handlers
-    void FormShow();
-    void FormHide();
-    void ScrollBar1Change();
-    void ScrollBar2Change();
-    void tyrcClick();
-    void LeftCheckClick();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void SpeedButton4Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void Button2Click();
-    void Label2DblClick();
-    void Edit1Change();
-    void Edit2Change();
-    void Edit1DblClick();
-    void Edit2DblClick();
-    void Button1Click();
-    void Timer2Timer();
-    void HelpH1Click();
-    void contClick();
-    void N1Click();
-    void N2Click();
-    void owariClick();
-    void CloseC1Click();
-    void LMDTrayIcon1Click();
+    void FormShow();          // each showing: the stored states back on the controls
+    void FormHide();          // each hiding: the tray icon comes up
+    void ScrollBar1Change();  // width bar moved: both eyes, the linked height bar
+    void ScrollBar2Change();  // height bar moved: both eyes, the height difference
+    void tyrcClick();         // link box: takes the height difference, relabels Label6
+    void LeftCheckClick();    // 「両目」: shows or hides the right eye
+    void CheckBox1Click();    // 「ペア」: docking on or off
+    void CheckBox2Click();    // 「瞬き」: the blink timer and 「瞬きテスト」 on or off
+    void SpeedButton4Click(); // 「瞬きテスト」: one blink now
+    void SpeedButton1Click(); // 「白目」: colour of the white
+    void SpeedButton2Click(); // 「黒目」: colour of the pupil
+    void Button2Click();      // 「まぶた」 (SpeedButton3): colour of the eyelid
+    void Label2DblClick();    // double click on 「黒目の横比率」: a round pupil
+    void Edit1Change();       // left angle text changed: repaints the left eye
+    void Edit2Change();       // right angle text changed: repaints the right eye
+    void Edit1DblClick();     // left angle back to 0
+    void Edit2DblClick();     // right angle back to 0
+    void Button1Click();      // 「コントロールパネルを消す」: hides the panel
+    void Timer2Timer();       // Timer2: a blink or a wink, at random
+    void HelpH1Click();       // menu bar 「ヘルプ ( &H )」
+    void contClick();         // popup menu 「コントロールパネル ( &C )」
+    void N1Click();           // popup menu 「目を閉じる」: hides both eyes
+    void N2Click();           // popup menu 「目を開く」: shows them again
+    void owariClick();        // popup menu 「終了 ( &X )」: closes the panel
+    void CloseC1Click();      // menu bar 「終了 ( &X )」
+    void LMDTrayIcon1Click(); // tray icon double click: shows the panel
     void eyeDoubleClicked();
-    void F1Click();
-    void C1Click();
-    void M1Click();
-    void D1Click();
-    void Explore1Click();
+    void F1Click();       // 「フォントビューワ(&F)」: shows Form1
+    void C1Click();       // 「電卓(&C)」: a calculator
+    void M1Click();       // 「メモ帳(&M)」: a text editor
+    void D1Click();       // 「カレンダー(&D)」: shows CalendarForm
+    void Explore1Click(); // 「エクスプローラ(&E)」: a file manager
     void wakeFrameTick();
 
     void applySettings(const PanelSettings &settings);
@@ -153,68 +153,68 @@ private:
     static constexpr QPoint kDesignedPlace{392, 146};
 
     // Settings record
-    bool FMonoEye = PanelSettings{}.monoEye;
-    bool FMabataki = PanelSettings{}.mabataki;
-    bool FShut = PanelSettings{}.shut;
-    int FEyeWidth = PanelSettings{}.width;
-    int FEyeHeight = PanelSettings{}.pupixh;
-    int FSizeOffset = 0;
-    BlinkState FBlink;
-    bool FPea = PanelSettings{}.pea;
-    bool FVis = PanelSettings{}.vis;
-    int FShirome = PanelSettings{}.shirome;
-    int FKurome = PanelSettings{}.kurome;
-    int FMabuta = PanelSettings{}.mabuta;
+    bool FMonoEye = PanelSettings{}.monoEye;   // true: both eyes, 「両目」; stored "MonoEye"
+    bool FMabataki = PanelSettings{}.mabataki; // 「瞬き」: random blinking; stored "mabataki"
+    bool FShut = PanelSettings{}.shut;         // eyes closed by 「目を閉じる」; stored "N1"
+    int FEyeWidth = PanelSettings{}.width;     // eye width, as ScrollBar1; stored "width"
+    int FEyeHeight = PanelSettings{}.pupixh;   // eye height, as ScrollBar2; stored "pupixh"
+    int FSizeOffset = 0;                       // height minus width, kept while tyrc links them
+    BlinkState FBlink;                         // the blink under way; not stored
+    bool FPea = PanelSettings{}.pea;           // 「ペア」: right eye docked; stored "pea"
+    bool FVis = PanelSettings{}.vis;           // panel shown, applied by each tick; stored "vis"
+    int FShirome = PanelSettings{}.shirome;    // white's colour, 「白目」; stored "shirome"
+    int FKurome = PanelSettings{}.kurome;      // pupil's colour, 「黒目」; stored "kurome"
+    int FMabuta = PanelSettings{}.mabuta;      // eyelid's colour, 「まぶた」; stored "mabuta"
 
     // Controls
-    QLabel *Label6 = nullptr;
-    QScrollBar *ScrollBar1 = nullptr;
-    QLabel *Label7 = nullptr;
-    QScrollBar *ScrollBar2 = nullptr;
-    QLabel *Label5 = nullptr;
-    QCheckBox *tyrc = nullptr;
-    QCheckBox *LeftCheck = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QToolButton *SpeedButton4 = nullptr;
-    QLabel *Label1 = nullptr;
-    QScrollBar *kuromeSize = nullptr;
-    QLabel *Label2 = nullptr;
-    QScrollBar *ScrollBar3 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    TUpDown *Lkakudo = nullptr;
-    QLabel *Label4 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    TUpDown *Rkakudo = nullptr;
-    QLabel *Label8 = nullptr;
-    QSlider *rinkaku = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLabel *Label6 = nullptr;            // 「　横」, 「横×縦」 while linked
+    QScrollBar *ScrollBar1 = nullptr;    // eye width; stored through FEyeWidth
+    QLabel *Label7 = nullptr;            // 「縦」
+    QScrollBar *ScrollBar2 = nullptr;    // eye height; stored through FEyeHeight
+    QLabel *Label5 = nullptr;            // 「}」 bracing the size bars
+    QCheckBox *tyrc = nullptr;           // bare link box: width and height together
+    QCheckBox *LeftCheck = nullptr;      // 「両目」: right eye shown; stored through FMonoEye
+    QCheckBox *CheckBox2 = nullptr;      // 「瞬き」: random blinking; stored through FMabataki
+    QCheckBox *CheckBox1 = nullptr;      // 「ペア」: right eye docked; stored through FPea
+    QToolButton *SpeedButton4 = nullptr; // 「瞬きテスト」: one blink now
+    QLabel *Label1 = nullptr;            // 「黒目の大きさ」
+    QScrollBar *kuromeSize = nullptr;    // pupil size, %; stored "kuromeSize"
+    QLabel *Label2 = nullptr;            // 「黒目の横比率」; a double click makes it round
+    QScrollBar *ScrollBar3 = nullptr;    // pupil width to height, %; stored "hiritu"
+    QGroupBox *GroupBox1 = nullptr;      // 「色設定」
+    QToolButton *SpeedButton1 = nullptr; // 「白目」: colour of the white
+    QToolButton *SpeedButton2 = nullptr; // 「黒目」: colour of the pupil
+    QToolButton *SpeedButton3 = nullptr; // 「まぶた」: eyelid colour; runs Button2Click
+    QLabel *Label3 = nullptr;            // 「左」
+    QLineEdit *Edit1 = nullptr;          // left eye's angle in degrees
+    TUpDown *Lkakudo = nullptr;          // arrows of Edit1; stored "Lkakudo"
+    QLabel *Label4 = nullptr;            // 「右」
+    QLineEdit *Edit2 = nullptr;          // right eye's angle in degrees
+    TUpDown *Rkakudo = nullptr;          // arrows of Edit2; stored "Rkakudo"
+    QLabel *Label8 = nullptr;            // 「輪郭の太さ」
+    QSlider *rinkaku = nullptr;          // outline width; stored "rinkaku"
+    QPushButton *Button1 = nullptr;      // 「コントロールパネルを消す」
 
     // Components
-    QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    QColorDialog *ColD = nullptr; // created when a colour is first chosen
-    QMenuBar *MainMenu1 = nullptr;
-    QAction *CloseC1 = nullptr;
-    QAction *HelpH1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *help1 = nullptr;
-    QAction *cont = nullptr;
-    QAction *N1 = nullptr;
-    QAction *N2 = nullptr;
-    QMenu *O1 = nullptr;
-    QAction *F1 = nullptr;
-    QAction *C1 = nullptr;
-    QAction *M1 = nullptr;
-    QAction *D1 = nullptr;
-    QAction *Explore1 = nullptr;
-    QAction *owari = nullptr;
-    QSystemTrayIcon *LMDTrayIcon1 = nullptr;
+    QTimer *Timer1 = nullptr;      // the frame tick
+    QTimer *Timer2 = nullptr;      // the blink timer
+    QColorDialog *ColD = nullptr;  // the colour buttons' dialog, made at first use
+    QMenuBar *MainMenu1 = nullptr; // the panel's menu bar
+    QAction *CloseC1 = nullptr;    // 「終了 ( &X )」: ends the program
+    QAction *HelpH1 = nullptr;     // 「ヘルプ ( &H )」: the help window
+    QMenu *PopupMenu1 = nullptr;   // of the eyes, the panel and the tray icon
+    QAction *help1 = nullptr;      // 「ヘルプ ( &H )」: the help window
+    QAction *cont = nullptr;       // 「コントロールパネル ( &C )」: shows the panel
+    QAction *N1 = nullptr;         // 「目を閉じる」: hides both eyes; FShut
+    QAction *N2 = nullptr;         // 「目を開く」: shows them again
+    QMenu *O1 = nullptr;           // 「おまけ(&O)」, the extras
+    QAction *F1 = nullptr;         // 「フォントビューワ(&F)」: Form1
+    QAction *C1 = nullptr;         // 「電卓(&C)」: a calculator
+    QAction *M1 = nullptr;         // 「メモ帳(&M)」: a text editor
+    QAction *D1 = nullptr;         // 「カレンダー(&D)」: CalendarForm
+    QAction *Explore1 = nullptr;   // 「エクスプローラ(&E)」: a file manager
+    QAction *owari = nullptr;      // 「終了 ( &X )」: ends the program
+    QSystemTrayIcon *LMDTrayIcon1 = nullptr; // 「ピュピクス」, from the first hiding on
 
     EyePair m_eyes;
     FrameTickPace *m_pace = nullptr;

@@ -1,11 +1,11 @@
 // The control panel's hold on the eyes: their shapes, the frame tick and the blink timer.
-#include "frametickpace.h"
-#include "namedobject.h"
-#include "pointersource.h"
-#include "raster.h"
-#include "teyewindow.h"
-#include "tmainform.h"
-#include "tupdown.h"
+#include "eye/raster.h"
+#include "eye/teyewindow.h"
+#include "panel/frametickpace.h"
+#include "panel/tmainform.h"
+#include "pointer/pointersource.h"
+#include "widgets/namedobject.h"
+#include "widgets/tupdown.h"
 
 #include <QCheckBox>
 #include <QMenu>

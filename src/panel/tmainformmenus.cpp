@@ -1,10 +1,10 @@
 // The control panel's menus and tray icon, and what their items do.
-#include "launcher.h"
-#include "namedobject.h"
-#include "pupixicon.h"
-#include "thelpform.h"
-#include "tmainform.h"
-#include "trayactivation.h"
+#include "panel/launcher.h"
+#include "panel/thelpform.h"
+#include "panel/tmainform.h"
+#include "panel/trayactivation.h"
+#include "widgets/namedobject.h"
+#include "widgets/pupixicon.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>

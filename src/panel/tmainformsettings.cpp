@@ -1,11 +1,11 @@
 // The control panel's settings: loaded at creation, saved by the close query.
-#include "eyeplacesettings.h"
-#include "hiddenwindowkeeper.h"
-#include "settingskeypath.h"
-#include "settingsstore.h"
-#include "tmainform.h"
-#include "tupdown.h"
-#include "windowplace.h"
+#include "panel/hiddenwindowkeeper.h"
+#include "panel/tmainform.h"
+#include "settings/eyeplacesettings.h"
+#include "settings/settingskeypath.h"
+#include "settings/settingsstore.h"
+#include "widgets/tupdown.h"
+#include "widgets/windowplace.h"
 
 #include <QCloseEvent>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "trayactivation.h"
+#include "panel/trayactivation.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

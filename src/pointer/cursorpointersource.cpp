@@ -1,6 +1,6 @@
-#include "cursorpointersource.h"
+#include "pointer/cursorpointersource.h"
 
-#include "screendevicepoint.h"
+#include "pointer/screendevicepoint.h"
 
 #include <QCursor>
 

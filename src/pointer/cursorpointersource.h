@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pointersource.h"
+#include "pointer/pointersource.h"
 
 // The pointer as Qt reports it, in device pixels, with no word of motion: the
 // frame tick keeps polling.

@@ -1,6 +1,6 @@
-#include "gnomeshellfeed.h"
+#include "pointer/gnomeshellfeed.h"
 
-#include "pointerbusnames.h"
+#include "pointer/pointerbusnames.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "buspointerfeed.h"
+#include "pointer/buspointerfeed.h"
 
 #include <QDBusConnection>
 

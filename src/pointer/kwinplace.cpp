@@ -1,4 +1,4 @@
-#include "kwinplace.h"
+#include "pointer/kwinplace.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "kwinpointerscript.h"
+#include "pointer/kwinpointerscript.h"
 
-#include "pointerbusnames.h"
+#include "pointer/pointerbusnames.h"
 
 QString kwinPointerScript(const QString &service)
 {

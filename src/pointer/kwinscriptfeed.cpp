@@ -1,10 +1,10 @@
-#include "kwinscriptfeed.h"
+#include "pointer/kwinscriptfeed.h"
 
-#include "kwinplace.h"
-#include "kwinpointerscript.h"
-#include "pointerbusnames.h"
-#include "pointerreport.h"
-#include "screendevicepoint.h"
+#include "pointer/kwinplace.h"
+#include "pointer/kwinpointerscript.h"
+#include "pointer/pointerbusnames.h"
+#include "pointer/pointerreport.h"
+#include "pointer/screendevicepoint.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "buspointerfeed.h"
-#include "kwinscriptslot.h"
+#include "pointer/buspointerfeed.h"
+#include "pointer/kwinscriptslot.h"
 
 #include <QDBusConnection>
 #include <QSizeF>

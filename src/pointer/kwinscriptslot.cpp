@@ -1,4 +1,4 @@
-#include "kwinscriptslot.h"
+#include "pointer/kwinscriptslot.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "makepointersource.h"
+#include "pointer/makepointersource.h"
 
-#include "gnomeshellfeed.h"
-#include "kwinscriptfeed.h"
-#include "pointerbusnames.h"
-#include "pointerfeedkind.h"
-#include "pointersourcechooser.h"
+#include "pointer/gnomeshellfeed.h"
+#include "pointer/kwinscriptfeed.h"
+#include "pointer/pointerbusnames.h"
+#include "pointer/pointerfeedkind.h"
+#include "pointer/pointersourcechooser.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,4 +1,4 @@
-#include "pointerfeedkind.h"
+#include "pointer/pointerfeedkind.h"
 
 PointerFeedKind choosePointerFeed(const SessionFacts &facts)
 {

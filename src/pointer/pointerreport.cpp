@@ -1,4 +1,4 @@
-#include "pointerreport.h"
+#include "pointer/pointerreport.h"
 
 #include <cmath>
 

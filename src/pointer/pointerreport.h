@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pointerbusnames.h"
+#include "pointer/pointerbusnames.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,6 +1,6 @@
-#include "pointersourcechooser.h"
+#include "pointer/pointersourcechooser.h"
 
-#include "buspointerfeed.h"
+#include "pointer/buspointerfeed.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>

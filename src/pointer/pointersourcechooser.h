@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pointersource.h"
+#include "pointer/pointersource.h"
 
 #include <QDBusConnection>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "screendevicepoint.h"
+#include "pointer/screendevicepoint.h"
 
 #include <QGuiApplication>
 #include <QScreen>

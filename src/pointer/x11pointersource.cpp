@@ -1,6 +1,6 @@
-#include "x11pointersource.h"
+#include "pointer/x11pointersource.h"
 
-#include "screendevicepoint.h"
+#include "pointer/screendevicepoint.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pointersource.h"
+#include "pointer/pointersource.h"
 
 class QSocketNotifier;
 struct _XDisplay;

@@ -1,6 +1,6 @@
-#include "eyeplacesettings.h"
+#include "settings/eyeplacesettings.h"
 
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 
 namespace {
 constexpr const char *kLeftSection = "LeftEye";

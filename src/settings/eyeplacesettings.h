@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eyeside.h"
+#include "settings/eyeside.h"
 
 class SettingsStore;
 

@@ -1,4 +1,4 @@
-#include "filelock.h"
+#include "settings/filelock.h"
 
 #include <algorithm>
 #include <cerrno>

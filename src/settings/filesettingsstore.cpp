@@ -1,9 +1,9 @@
-#include "filesettingsstore.h"
+#include "settings/filesettingsstore.h"
 
-#include "filelock.h"
-#include "integertext.h"
-#include "safefileio.h"
-#include "storeerrors.h"
+#include "settings/filelock.h"
+#include "settings/integertext.h"
+#include "settings/safefileio.h"
+#include "settings/storeerrors.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "regdocument.h"
-#include "settingsstore.h"
+#include "settings/regdocument.h"
+#include "settings/settingsstore.h"
 
 #include <optional>
 #include <string>

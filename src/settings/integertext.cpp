@@ -1,4 +1,4 @@
-#include "integertext.h"
+#include "settings/integertext.h"
 
 #include <cstdint>
 

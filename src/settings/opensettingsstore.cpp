@@ -1,9 +1,9 @@
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 
 #ifdef _WIN32
-#include "registrysettingsstore.h"
+#include "settings/registrysettingsstore.h"
 #else
-#include "filesettingsstore.h"
+#include "settings/filesettingsstore.h"
 #endif
 
 std::unique_ptr<SettingsStore> openSettingsStore(const std::string &keyPath)

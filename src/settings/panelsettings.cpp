@@ -1,6 +1,6 @@
-#include "panelsettings.h"
+#include "settings/panelsettings.h"
 
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 
 namespace {
 constexpr const char *section = "MainForm";

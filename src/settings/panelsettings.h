@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settingrange.h"
+#include "settings/settingrange.h"
 
 class SettingsStore;
 
@@ -9,23 +9,23 @@ class SettingsStore;
 // into its controls' ranges when it applies them.
 struct PanelSettings
 {
-    bool vis = true;
-    int shirome = 16777215;
-    int kurome = 0;
-    int mabuta = 0;
-    bool mabataki = false;
-    bool pea = true;
-    bool monoEye = true;
-    int top = 146;
-    int kuromeSize = 100;
-    int hiritu = 100;
-    int left = 392;
-    int width = 40;
-    int pupixh = 30;
-    int lkakudo = 0;
-    int rkakudo = 0;
-    int rinkaku = 2;
-    bool shut = false;
+    bool vis = true;        // "vis": the panel is shown
+    int shirome = 16777215; // "shirome": colour of the white, 0x00BBGGRR
+    int kurome = 0;         // "kurome": colour of the pupil
+    int mabuta = 0;         // "mabuta": colour of the eyelid
+    bool mabataki = false;  // "mabataki": random blinking, 「瞬き」
+    bool pea = true;        // "pea": right eye docked to the left, 「ペア」
+    bool monoEye = true;    // "MonoEye": true = both eyes shown (「両目」), not one
+    int top = 146;          // "top": the panel's place (written to "Mainform")
+    int kuromeSize = 100;   // "kuromeSize": pupil size, percent
+    int hiritu = 100;       // "hiritu": pupil width to height, percent
+    int left = 392;         // "left": the panel's place
+    int width = 40;         // "width": eye width, pixels
+    int pupixh = 30;        // "pupixh": eye height, pixels
+    int lkakudo = 0;        // "Lkakudo": left eye's angle, degrees
+    int rkakudo = 0;        // "Rkakudo": right eye's angle, degrees
+    int rinkaku = 2;        // "rinkaku": outline width, pixels
+    bool shut = false;      // "N1": eyes closed from the menu, 「目を閉じる」
 
     // The ranges of the controls that show these values. The eye sizes reach up to
     // the screen's height once the panel is shown.

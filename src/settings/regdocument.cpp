@@ -1,6 +1,6 @@
-#include "regdocument.h"
+#include "settings/regdocument.h"
 
-#include "utf16text.h"
+#include "settings/utf16text.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #ifdef _WIN32
 
-#include "registrysettingsstore.h"
+#include "settings/registrysettingsstore.h"
 
-#include "integertext.h"
-#include "storeerrors.h"
-#include "utf16text.h"
+#include "settings/integertext.h"
+#include "settings/storeerrors.h"
+#include "settings/utf16text.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "safefileio.h"
+#include "settings/safefileio.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "storeerrors.h"
+#include "settings/storeerrors.h"
 
 StoreError valueTypeError(const std::string &valueName)
 {

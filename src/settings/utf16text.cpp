@@ -1,4 +1,4 @@
-#include "utf16text.h"
+#include "settings/utf16text.h"
 
 namespace {
 

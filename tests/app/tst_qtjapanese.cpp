@@ -1,6 +1,6 @@
 // The toolkit's own dialogs speak Japanese whatever the locale.
-#include "panelfixture.h"
-#include "qttranslations.h"
+#include "app/qttranslations.h"
+#include "support/panelfixture.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,8 +1,8 @@
 // The session manager's save request saves the settings and leaves the
 // program running; only the end of the session closes it, however early it comes.
-#include "logoffwatcher.h"
-#include "panelfixture.h"
-#include "terminationsignals.h"
+#include "app/logoffwatcher.h"
+#include "app/terminationsignals.h"
+#include "support/panelfixture.h"
 
 #include <QScrollBar>
 #include <QSessionManager>

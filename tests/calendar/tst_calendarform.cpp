@@ -1,9 +1,9 @@
 // The calendar window: where it opens and where it keeps its place in the
 // settings file, and the month calendar across a change of the hour.
-#include "configfolder.h"
-#include "filesettingsstore.h"
-#include "tcalendarform.h"
-#include "tdrumclock.h"
+#include "calendar/tcalendarform.h"
+#include "calendar/tdrumclock.h"
+#include "settings/filesettingsstore.h"
+#include "support/configfolder.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 // The drum clock: its text, the change of the hour it signals, and which of its
 // timers runs while it is on screen and while it is not.
-#include "clocktime.h"
-#include "tdrumclock.h"
+#include "calendar/clocktime.h"
+#include "calendar/tdrumclock.h"
 
 #include <QImage>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 """The font viewer's print while the print server is stopped: the windows go on
 answering, a logoff still ends the program at once, and the error box names the
-printer. Run by tests/fontviewer/with_cups_queue.py, which provides a private
+printer. Run by tests/support/with_cups_queue.py, which provides a private
 CUPS server with the default queue PDF."""
 
 import os

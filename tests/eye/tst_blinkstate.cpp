@@ -1,4 +1,4 @@
-#include "blinkstate.h"
+#include "eye/blinkstate.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // When a press on an eye becomes a move, and where the window goes.
-#include "eyedrag.h"
+#include "eye/eyedrag.h"
 
 #include <QList>
 #include <QTest>

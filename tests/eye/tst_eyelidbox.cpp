@@ -1,4 +1,4 @@
-#include "eyelid.h"
+#include "eye/eyelid.h"
 
 #include <QTest>
 

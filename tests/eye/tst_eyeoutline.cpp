@@ -1,4 +1,4 @@
-#include "outline.h"
+#include "eye/outline.h"
 
 #include <QTest>
 #include <limits>

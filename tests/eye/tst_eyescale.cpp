@@ -1,7 +1,7 @@
 // The eye drawn at a device pixel ratio: the window's size in device pixels,
 // and its shape filled by the drawn eye with nothing cut off.
-#include "eyescale.h"
-#include "framerenderer.h"
+#include "eye/eyescale.h"
+#include "eye/framerenderer.h"
 
 #include <QPolygon>
 #include <QRegion>

@@ -2,9 +2,9 @@
 // whether the frame arrived through a repaint or straight onto the window, and
 // again after the window has been covered and uncovered. Run by the end-to-end
 // tests on a display of their own (it needs the xcb platform).
-#include "framerenderer.h"
-#include "tlefteye.h"
-#include "trighteye.h"
+#include "eye/framerenderer.h"
+#include "eye/tlefteye.h"
+#include "eye/trighteye.h"
 
 #include <QGuiApplication>
 #include <QPolygon>

@@ -1,6 +1,6 @@
 // One eye's frame composed from its outline, look, centre, pointer and eyelid.
-#include "eyeframecomposer.h"
-#include "framerenderer.h"
+#include "eye/eyeframecomposer.h"
+#include "eye/framerenderer.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "pupil.h"
+#include "eye/pupil.h"
 
 #include <QTest>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "outline.h"
-#include "raster.h"
+#include "eye/outline.h"
+#include "eye/raster.h"
 
 #include <QImage>
 #include <QSet>

@@ -1,7 +1,7 @@
-#include "sharedprinter.h"
-#include "tform1.h"
-#include "tlistform.h"
-#include "tprogform.h"
+#include "fontviewer/sharedprinter.h"
+#include "fontviewer/tform1.h"
+#include "fontviewer/tlistform.h"
+#include "fontviewer/tprogform.h"
 #include "viewerfixture.h"
 
 #include <QCheckBox>

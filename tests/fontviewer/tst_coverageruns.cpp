@@ -1,4 +1,4 @@
-#include "coverageruns.h"
+#include "fontviewer/coverageruns.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "cupsjobwatch.h"
-#include "printerror.h"
-#include "sharedprinter.h"
-#include "tform1.h"
-#include "tlistform.h"
+#include "fontviewer/cupsjobwatch.h"
+#include "fontviewer/printerror.h"
+#include "fontviewer/sharedprinter.h"
+#include "fontviewer/tform1.h"
+#include "fontviewer/tlistform.h"
 #include "viewerfixture.h"
 
 #include <QComboBox>

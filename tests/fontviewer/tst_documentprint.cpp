@@ -1,5 +1,5 @@
-#include "documentprint.h"
-#include "pagesequence.h"
+#include "fontviewer/documentprint.h"
+#include "fontviewer/pagesequence.h"
 #include "viewerfixture.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,4 +1,4 @@
-#include "jobverdict.h"
+#include "fontviewer/jobverdict.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "linebreak.h"
+#include "fontviewer/linebreak.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "lineprinter.h"
-#include "sharedprinter.h"
-#include "tform1.h"
+#include "fontviewer/lineprinter.h"
+#include "fontviewer/sharedprinter.h"
+#include "fontviewer/tform1.h"
 #include "viewerfixture.h"
 
 #include <QCheckBox>

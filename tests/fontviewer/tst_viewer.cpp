@@ -1,8 +1,9 @@
-#include "fontlist.h"
-#include "taboutbox.h"
-#include "tform1.h"
-#include "tupdown.h"
+#include "fontviewer/fontlist.h"
+#include "fontviewer/taboutbox.h"
+#include "fontviewer/tform1.h"
+#include "widgets/tupdown.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -20,6 +21,17 @@
 
 namespace {
 const QStringList kFaces{u"DejaVu Serif"_qs, u"@IPAGothic"_qs, u"dejavu sans"_qs, u"IPAGothic"_qs};
+
+// Opens a version box from the viewer's menu and returns it: the top-level box not there before.
+TAboutBox *openVersionBox(TForm1 *viewer)
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    viewer->N1Click();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<TAboutBox *>(window); box && !before.contains(box))
+            return box;
+    return nullptr;
+}
 } // namespace
 
 class TestViewer : public QObject
@@ -213,10 +225,8 @@ void TestViewer::showingSelectsFirstWithoutPreviewing()
 
 void TestViewer::versionBoxesLiveOnTheirOwn()
 {
-    m_viewer->N1Click();
-    const QPointer<TAboutBox> first = AboutBox;
-    m_viewer->N1Click();
-    const QPointer<TAboutBox> second = AboutBox;
+    const QPointer<TAboutBox> first = openVersionBox(m_viewer);
+    const QPointer<TAboutBox> second = openVersionBox(m_viewer);
     QVERIFY(first && second && first != second);
     QVERIFY(first->isVisible() && second->isVisible());
     QCOMPARE(first->windowTitle(), u"バージョン情報"_qs);

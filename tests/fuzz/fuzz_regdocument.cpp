@@ -2,8 +2,8 @@
 // value must read as before, the written one as written, and a second round trip must change
 // nothing. Input: a key path line, a value name line, then the file's bytes.
 
-#include "integertext.h"
-#include "regdocument.h"
+#include "settings/integertext.h"
+#include "settings/regdocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,14 +5,15 @@
 # New inputs go to the build folder, not into the committed corpus.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-settings=$here/../../src/settings
+src=$here/../../src
+settings=$src/settings
 seconds=${1:-20}
 shift || true
 out=${FUZZ_BUILD_DIR:-$here/../../build-fuzz}
 mkdir -p "$out/found"
 
 ${FUZZ_CXX:-clang++} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined \
-    -fno-sanitize-recover=undefined -I"$settings" "$here/fuzz_regdocument.cpp" \
+    -fno-sanitize-recover=undefined -I"$src" "$here/fuzz_regdocument.cpp" \
     "$settings/regdocument.cpp" "$settings/utf16text.cpp" "$settings/integertext.cpp" \
     -o "$out/fuzz_regdocument"
 

@@ -1,7 +1,7 @@
 // The frame tick's pace: it sleeps once a tick finds nothing changed and wakes
 // on the pointer source's word of motion or on any change, driven tick by tick.
-#include "panelfixture.h"
-#include "pointersource.h"
+#include "pointer/pointersource.h"
+#include "support/panelfixture.h"
 
 #include <QScrollBar>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // Which program the extras menu starts in place of the calculator, Notepad and
 // Explorer, and how it is started.
-#include "launcher.h"
+#include "panel/launcher.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The control panel's showing and its controls: sizes and their link, angle
 // edits, colour buttons and the blink switch, driven through the real windows.
-#include "panelfixture.h"
-#include "tupdown.h"
+#include "support/panelfixture.h"
+#include "widgets/tupdown.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

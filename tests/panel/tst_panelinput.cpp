@@ -1,8 +1,8 @@
 // Right clicks and keys on the control panel's controls: every control opens
 // the program's popup menu, the spin arrows step with the arrow keys, and the
 // flat buttons stay out of the Tab chain.
-#include "panelfixture.h"
-#include "tupdown.h"
+#include "support/panelfixture.h"
+#include "widgets/tupdown.h"
 
 #include <QApplication>
 #include <QCheckBox>

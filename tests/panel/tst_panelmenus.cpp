@@ -1,6 +1,6 @@
 // Closing and opening the eye windows from the popup menu, the "両目" box
 // beside it, and hiding and showing the control panel with its tray icon.
-#include "panelfixture.h"
+#include "support/panelfixture.h"
 
 #include <QAction>
 #include <QApplication>

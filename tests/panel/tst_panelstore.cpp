@@ -1,7 +1,7 @@
 // The control panel's load at creation and its save at closing, against a
 // settings file in a temporary folder.
-#include "panelfixture.h"
-#include "tupdown.h"
+#include "support/panelfixture.h"
+#include "widgets/tupdown.h"
 
 #include <QAction>
 #include <QApplication>

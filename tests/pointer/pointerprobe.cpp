@@ -1,9 +1,9 @@
 // Prints where the session's pointer source puts the pointer: "at X Y" on each
 // change and "wake" on each motionSeen(). Runs until stdin closes. With
 // --wake-only it reads the place only when woken, like a sleeping tick.
-#include "cursorpointersource.h"
-#include "makepointersource.h"
-#include "pointersource.h"
+#include "pointer/cursorpointersource.h"
+#include "pointer/makepointersource.h"
+#include "pointer/pointersource.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

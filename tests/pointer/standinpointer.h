@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pointersource.h"
+#include "pointer/pointersource.h"
 
 // An X11 query stand-in: a place the test sets, and the watch it was given.
 class StandInPointer : public PointerSource

@@ -1,4 +1,4 @@
-#include "kwinscriptslot.h"
+#include "pointer/kwinscriptslot.h"
 
 #include <QFile>
 #include <QTemporaryDir>

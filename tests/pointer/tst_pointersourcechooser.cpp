@@ -1,8 +1,8 @@
-#include "gnomeshellfeed.h"
-#include "kwinscriptfeed.h"
-#include "kwinscriptslot.h"
-#include "pointerbusnames.h"
-#include "pointersourcechooser.h"
+#include "pointer/gnomeshellfeed.h"
+#include "pointer/kwinscriptfeed.h"
+#include "pointer/kwinscriptslot.h"
+#include "pointer/pointerbusnames.h"
+#include "pointer/pointersourcechooser.h"
 #include "privatebus.h"
 #include "standinpointer.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "childprocess.h"
-#include "configfolder.h"
-#include "filebytes.h"
+#include "support/childprocess.h"
+#include "support/configfolder.h"
+#include "support/filebytes.h"
 
 #include <QByteArray>
 #include <QDir>

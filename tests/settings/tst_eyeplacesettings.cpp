@@ -1,8 +1,8 @@
 // The eye windows' places in the store: which section and names each eye uses.
-#include "configfolder.h"
-#include "eyeplacesettings.h"
-#include "filebytes.h"
-#include "filesettingsstore.h"
+#include "settings/eyeplacesettings.h"
+#include "settings/filesettingsstore.h"
+#include "support/configfolder.h"
+#include "support/filebytes.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "filesettingsstore.h"
-#include "regdocument.h"
-#include "safefileio.h"
+#include "settings/filesettingsstore.h"
+#include "settings/regdocument.h"
+#include "settings/safefileio.h"
 #include "settingstestsupport.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
-#include "filesettingsstore.h"
-#include "panelsettings.h"
+#include "settings/filesettingsstore.h"
+#include "settings/panelsettings.h"
 #include "settingstestsupport.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "regdocument.h"
+#include "settings/regdocument.h"
 
 #include <QMap>
 #include <QTest>

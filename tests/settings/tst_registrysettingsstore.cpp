@@ -1,8 +1,8 @@
 // The registry back end against a real registry (Windows, or Wine's under the cross build).
 // Qt Test has no build for the cross compiler, so the rows run through a small table runner here;
 // every row works below its own key, which is deleted again afterwards.
-#include "registrysettingsstore.h"
-#include "storeerrors.h"
+#include "settings/registrysettingsstore.h"
+#include "settings/storeerrors.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "configfolder.h"
+#include "support/configfolder.h"
 
-#include "filebytes.h"
+#include "support/filebytes.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "filebytes.h"
+#include "support/filebytes.h"
 
 #include <QDir>
 #include <QFile>

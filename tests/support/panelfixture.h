@@ -1,13 +1,13 @@
 #pragma once
 
-#include "configfolder.h"
-#include "filesettingsstore.h"
-#include "outline.h"
-#include "settingsstore.h"
-#include "tlefteye.h"
-#include "tmainform.h"
-#include "trighteye.h"
-#include "windowset.h"
+#include "app/windowset.h"
+#include "eye/outline.h"
+#include "eye/tlefteye.h"
+#include "eye/trighteye.h"
+#include "panel/tmainform.h"
+#include "settings/filesettingsstore.h"
+#include "settings/settingsstore.h"
+#include "support/configfolder.h"
 
 #include <QByteArray>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // The program's icon is painted at the device size asked for, not scaled from a smaller one.
-#include "pupixicon.h"
+#include "widgets/pupixicon.h"
 
 #include <QPixmap>
 #include <QTest>

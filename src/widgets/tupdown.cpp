@@ -1,4 +1,4 @@
-#include "tupdown.h"
+#include "widgets/tupdown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "panelfixture.h"
-#include "taboutbox.h"
-#include "tcalendarform.h"
-#include "tform1.h"
-#include "tlistform.h"
-#include "tprogform.h"
+#include "calendar/tcalendarform.h"
+#include "fontviewer/taboutbox.h"
+#include "fontviewer/tform1.h"
+#include "fontviewer/tlistform.h"
+#include "fontviewer/tprogform.h"
+#include "support/panelfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,12 +51,17 @@ void TestExtrasWindows::fontViewerMadeWhenFirstChosen()
     QCOMPARE(ListForm, sheet);
     QVERIFY(viewer->isVisible());
 
+    const QWidgetList before = QApplication::topLevelWidgets();
     Form1->N1Click(); // a version box of its own, beside the first one
-    const QPointer<TAboutBox> box = AboutBox;
+    QPointer<TAboutBox> box;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (!before.contains(window))
+            box = qobject_cast<TAboutBox *>(window);
     QVERIFY(box && box->isVisible());
 
     run.stop();
     QVERIFY(!Form1 && !ListForm && !ProgForm && !AboutBox);
+    QVERIFY(!box); // still open, it went with the viewer
 }
 
 void TestExtrasWindows::calendarReadsItsPlaceWhenFirstChosen()

@@ -1,4 +1,4 @@
-#include "windowplace.h"
+#include "widgets/windowplace.h"
 
 #include <QGuiApplication>
 #include <QScreen>

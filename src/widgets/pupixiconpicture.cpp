@@ -1,6 +1,4 @@
-#include "pupixicon.h"
-
-#include "pupixiconengine.h"
+#include "widgets/pupixiconpicture.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -74,9 +72,4 @@ QByteArray pupixIconSvg()
                number(eye.pupilRadius * kPupilStretch) + "\" fill=\"#000000\"/>\n";
     }
     return svg + "</svg>\n";
-}
-
-QIcon pupixIcon()
-{
-    return QIcon(new PupixIconEngine);
 }

@@ -1,6 +1,6 @@
-#include "pupixiconengine.h"
+#include "widgets/pupixiconengine.h"
 
-#include "pupixicon.h"
+#include "widgets/pupixiconpicture.h"
 
 #include <QPainter>
 #include <QPixmap>
