@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
     auto *viewer = new TForm1;
     viewer->FormCreate();
     const double viewerMs = msSince(clock);
-    auto *sheet = new TListForm(viewer);
+    auto *sheet = new TListForm;
     viewer->setListForm(sheet);
 
     std::printf("platform %s, fontconfig file %s\n", qPrintable(QGuiApplication::platformName()),
@@ -150,6 +150,7 @@ int main(int argc, char *argv[])
     const double residentBefore = residentMiB();
     for (int run = 0; run < 2; ++run) {
         clock.start();
+        sheet->setContent(viewer->sheetContent());
         sheet->BuildSheet();
         const double buildMs = msSince(clock);
         std::printf("all-fonts sheet build, run %d        %8.1f ms, %.4f ms per face\n", run + 1,

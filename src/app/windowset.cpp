@@ -44,7 +44,7 @@ PointerSource *createPointerSource(QObject *parent)
 template <typename Load> void createFontViewer(const Load &load)
 {
     Form1 = new TForm1;
-    ListForm = new TListForm(Form1);
+    ListForm = new TListForm;
     Form1->setListForm(ListForm);
     QObject::connect(ListForm, &TListForm::helpRequested, MainForm, &TMainForm::help1Click);
     ProgForm = new TProgForm(Form1);

@@ -211,6 +211,11 @@ QStringList TForm1::fontEntries() const
     return entries;
 }
 
+SheetContent TForm1::sheetContent() const
+{
+    return {fontEntries(), memoDisplayLines(), sizePosition(), sizeText(), font().family()};
+}
+
 QString TForm1::selectedFace() const
 {
     const QListWidgetItem *item = ListBox1->currentItem();
@@ -305,7 +310,7 @@ void TForm1::UpdatePreviewStyle()
 void TForm1::SpeedButton3Click()
 {
     if (m_listForm)
-        m_listForm->showModal();
+        m_listForm->showModal(sheetContent());
 }
 
 QPrintDialog *TForm1::PrSetup()

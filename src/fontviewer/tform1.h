@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fontviewer/sheetcontent.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -38,7 +40,9 @@ public:
     void LoadFontList(const QStringList &names); // the list, the count, the first face
     void setListForm(TListForm *listForm) { m_listForm = listForm; }
 
-    // What the sheets read.
+    // What the all-fonts sheet shows: the list, the sample, the size and the window's face.
+    SheetContent sheetContent() const;
+    // What the sample sheet reads.
     QStringList memoDisplayLines() const;
     int sizePosition() const;
     QString sizeText() const;

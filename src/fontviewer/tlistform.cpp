@@ -5,7 +5,6 @@
 #include "fontviewer/coverageruns.h"
 #include "fontviewer/documentprint.h"
 #include "fontviewer/sharedprinter.h"
-#include "fontviewer/tform1.h"
 #include "fontviewer/tprogform.h"
 #include "fontviewer/viewerglyphs.h"
 
@@ -34,7 +33,7 @@ const QString kSampleEnd = QStringLiteral("\u3000\u3000\u3000");
 constexpr int kFaceNumber = QTextFormat::UserProperty + 1;
 } // namespace
 
-TListForm::TListForm(TForm1 *viewer) : QWidget(nullptr, Qt::Window), m_viewer(viewer)
+TListForm::TListForm() : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("ListForm"));
     setWindowTitle(QStringLiteral("ビューワ"));
@@ -51,6 +50,11 @@ TListForm::TListForm(TForm1 *viewer) : QWidget(nullptr, Qt::Window), m_viewer(vi
 }
 
 TListForm::~TListForm() = default;
+
+TProgForm *TListForm::progressWindow() const
+{
+    return m_progress;
+}
 
 void TListForm::createControls()
 {
@@ -90,8 +94,9 @@ void TListForm::createMenus()
     connect(Help1, &QAction::triggered, this, &TListForm::Help1Click);
 }
 
-void TListForm::showModal()
+void TListForm::showModal(const SheetContent &content)
 {
+    m_content = content;
     setWindowModality(Qt::ApplicationModal);
     show();
     // Closed while it was being built (a queued call handled as the progress
@@ -122,14 +127,14 @@ void TListForm::hideEvent(QHideEvent *event)
 
 void TListForm::FormShow()
 {
-    Label2->setText(m_viewer->sizeText());
+    Label2->setText(m_content.sizeText);
     BuildSheet();
 }
 
 void TListForm::BuildSheet()
 {
-    ProgForm = new TProgForm;
-    const QPointer<TProgForm> progress = ProgForm.data();
+    m_progress = new TProgForm;
+    const QPointer<TProgForm> progress = m_progress;
     // The progress window goes away however the build ends.
     const auto release = qScopeGuard([progress] {
         if (progress) {
@@ -141,7 +146,7 @@ void TListForm::BuildSheet()
     // while the build holds the event loop.
     progress->showPainted();
 
-    const QStringList faces = m_viewer->fontEntries();
+    const QStringList &faces = m_content.faces;
     const qsizetype n = faces.size();
     progress->ProgressBar1->setMaximum(int(n - 1));
 
@@ -159,17 +164,17 @@ void TListForm::BuildSheet()
 
     QTextCharFormat heading;
     heading.setFontPointSize(15);
-    heading.setFontFamilies(QStringList{m_viewer->font().family()});
+    heading.setFontFamilies(QStringList{m_content.headingFace});
     heading.setForeground(QColor(255, 0, 0));
     QTextCharFormat sample;
-    sample.setFontPointSize(m_viewer->sizePosition());
+    sample.setFontPointSize(m_content.size);
     sample.setForeground(QColor(0, 0, 0));
     sample.setFontStyleStrategy(QFont::NoFontMerging); // the face alone, as in the preview
     // What a face lacks is shown in the window face, as the preview shows it.
     QTextCharFormat fallback = sample;
     const QString fallbackFace = installedFace(kWindowFace);
     fallback.setFontFamilies(QStringList{fallbackFace});
-    const QString sampleLine = commaText(m_viewer->memoDisplayLines()) + kSampleEnd;
+    const QString sampleLine = commaText(m_content.sampleLines) + kSampleEnd;
 
     for (qsizetype i = 0; i < n; ++i) {
         progress->ProgressBar1->setValue(int(i));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fontviewer/sheetcontent.h"
+
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
@@ -10,29 +13,35 @@ class QMenuBar;
 class QPrintDialog;
 class QPlainTextEdit;
 class QToolButton;
-class TForm1;
+class TProgForm;
 
-// The all-fonts sheet: every face of the viewer's list with its name in red
-// and the sample text in that face, rebuilt at every showing.
+// The all-fonts sheet: every face it is given with its name in red and the
+// sample text in that face, rebuilt at every showing.
 class TListForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TListForm(TForm1 *viewer);
+    TListForm();
     ~TListForm() override;
 
-    // Shows the sheet and returns once it is closed; other windows take no input meanwhile.
-    void showModal();
+    // Shows the sheet of `content` and returns once it is closed; other windows
+    // take no input meanwhile.
+    void showModal(const SheetContent &content);
+    // What the next showing builds.
+    void setContent(const SheetContent &content) { m_content = content; }
+    // The progress window of the build running now, or last run, until it is released.
+    TProgForm *progressWindow() const;
 
-    void FormShow();
-    void BuildSheet();
-    void SpeedButton1Click();
-    void Print1Click();
-    void Exit1Click();
-    void Help1Click();
+    // Handlers
+    void FormShow();          // each showing: the size text, then the sheet built
+    void BuildSheet();        // the sheet built anew, the progress window shown meanwhile
+    void SpeedButton1Click(); // the printer button: the sheet printed
+    void Print1Click();       // 「印刷 (&P)」: as SpeedButton1
+    void Exit1Click();        // 「終了 (&X)」: closes the sheet
+    void Help1Click();        // 「ヘルプ (&H)」: the help document at its contents
 
-    QPrintDialog *PrSetD();
+    QPrintDialog *PrSetD(); // the sheet's print dialog, made at first use
 
 signals:
     // The help document is to be opened at its contents.
@@ -46,17 +55,18 @@ private:
     void createControls();
     void createMenus();
 
-    TForm1 *const m_viewer;
-    QFrame *Panel1 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPlainTextEdit *RichEdit1 = nullptr;
-    QMenuBar *MainMenu1 = nullptr;
-    QAction *Exit1 = nullptr;
-    QAction *Print1 = nullptr;
-    QAction *Help1 = nullptr;
-    QPrintDialog *m_prSetD = nullptr;
+    SheetContent m_content;
+    QPointer<TProgForm> m_progress;
+    QFrame *Panel1 = nullptr;            // the top bar
+    QToolButton *SpeedButton1 = nullptr; // the printer button, no caption
+    QLabel *Label1 = nullptr;            // 「フォントサイズ」
+    QLabel *Label2 = nullptr;            // the size as typed in the viewer
+    QPlainTextEdit *RichEdit1 = nullptr; // the editable sheet: headings and sample lines
+    QMenuBar *MainMenu1 = nullptr;       // the sheet's menu bar
+    QAction *Exit1 = nullptr;            // 「終了 (&X)」
+    QAction *Print1 = nullptr;           // 「印刷 (&P)」
+    QAction *Help1 = nullptr;            // 「ヘルプ (&H)」
+    QPrintDialog *m_prSetD = nullptr;    // PrSetD
     QEventLoop *m_modalLoop = nullptr;
 };
 

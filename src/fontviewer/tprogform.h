@@ -27,5 +27,5 @@ private:
     QLabel *Label2 = nullptr;
 };
 
-// The progress window of the build running now, or last run.
+// The progress window made at start-up; each build of the sheet makes its own.
 extern QPointer<TProgForm> ProgForm;

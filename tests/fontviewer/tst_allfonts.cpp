@@ -45,6 +45,12 @@ private slots:
     void helpItemAsksForHelp();
 
 private:
+    // The sheet's showing, with what the viewer hands it when it opens it.
+    void showSheet()
+    {
+        m_sheet->setContent(m_viewer->sheetContent());
+        m_sheet->FormShow();
+    }
     QPlainTextEdit *sheet() const { return m_sheet->findChild<QPlainTextEdit *>(u"RichEdit1"_qs); }
     QPlainTextEdit *memo() const { return m_viewer->findChild<QPlainTextEdit *>(u"Memo1"_qs); }
 
@@ -56,7 +62,7 @@ void TestAllFonts::init()
 {
     m_viewer = new TForm1;
     m_viewer->LoadFontList(kFaces);
-    m_sheet = new TListForm(m_viewer);
+    m_sheet = new TListForm;
     m_viewer->setListForm(m_sheet);
     m_viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_viewer));
@@ -101,7 +107,7 @@ void TestAllFonts::sheetContent()
     m_viewer->findChild<QCheckBox *>(u"CheckBox1"_qs)->click();
     m_viewer->findChild<QCheckBox *>(u"CheckBox2"_qs)->click();
 
-    m_sheet->FormShow();
+    showSheet();
     const QTextDocument *document = sheet()->document();
     QCOMPARE(document->blockCount(), 2 * kFaces.size() + 1);
     QTextBlock block = document->begin();
@@ -133,7 +139,7 @@ void TestAllFonts::wrappedSampleGivesItemPerDisplayLine()
     m_viewer->findChild<QLineEdit *>(u"Edit1"_qs)->setText(u"50"_qs);
     const QStringList display = m_viewer->memoDisplayLines();
     QVERIFY(display.size() > 2);
-    m_sheet->FormShow();
+    showSheet();
     QCOMPARE(sheet()->document()->findBlockByNumber(1).text(), display.join(u',') + kEnd);
 }
 
@@ -159,7 +165,7 @@ void TestAllFonts::missingGlyphsInWindowFace()
     QFETCH(QString, face);
     QFETCH(QStringList, pieces);
     QFETCH(QStringList, faces);
-    m_sheet->FormShow();
+    showSheet();
     const QTextBlock line =
         sheet()->document()->findBlockByNumber(2 * int(m_viewer->fontEntries().indexOf(face)) + 1);
     QStringList shownPieces;
@@ -177,27 +183,28 @@ void TestAllFonts::progressWindowPerBuild()
 {
     QList<QPointer<TProgForm>> built;
     for (int run = 0; run < 2; ++run) {
-        m_sheet->FormShow();
-        QVERIFY(ProgForm);
-        built.append(ProgForm);
-        QVERIFY(!ProgForm->isVisible());
-        QCOMPARE(ProgForm->windowTitle(), u"しばらくお待ちください"_qs);
-        QCOMPARE(ProgForm->ProgressBar1->minimum(), 0);
-        QCOMPARE(ProgForm->ProgressBar1->maximum(), int(kFaces.size() - 1));
-        QCOMPARE(ProgForm->ProgressBar1->value(), int(kFaces.size() - 1));
+        showSheet();
+        TProgForm *progress = m_sheet->progressWindow();
+        QVERIFY(progress);
+        built.append(progress);
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(progress->windowTitle(), u"しばらくお待ちください"_qs);
+        QCOMPARE(progress->ProgressBar1->minimum(), 0);
+        QCOMPARE(progress->ProgressBar1->maximum(), int(kFaces.size() - 1));
+        QCOMPARE(progress->ProgressBar1->value(), int(kFaces.size() - 1));
     }
     QVERIFY(built[0] != built[1]);
     QTRY_VERIFY(!built[0] && !built[1]);
 
     m_viewer->LoadFontList({u"IPAGothic"_qs});
-    m_sheet->FormShow();
-    QCOMPARE(ProgForm->ProgressBar1->maximum(), 0);
+    showSheet();
+    QCOMPARE(m_sheet->progressWindow()->ProgressBar1->maximum(), 0);
     QCOMPARE(sheet()->document()->blockCount(), 3);
 
     m_viewer->LoadFontList({});
-    m_sheet->FormShow();
+    showSheet();
     QCOMPARE(sheet()->document()->blockCount(), 1);
-    QTRY_VERIFY(!ProgForm);
+    QTRY_VERIFY(!m_sheet->progressWindow());
 }
 
 void TestAllFonts::invalidSizeTextShownAsTyped()
@@ -205,7 +212,7 @@ void TestAllFonts::invalidSizeTextShownAsTyped()
     auto *edit = m_viewer->findChild<QLineEdit *>(u"Edit1"_qs);
     edit->setText(u"22"_qs);
     edit->setText(u"99"_qs);
-    m_sheet->FormShow();
+    showSheet();
     QCOMPARE(m_sheet->findChild<QLabel *>(u"Label2"_qs)->text(), u"99"_qs);
     QCOMPARE(
         sheet()->document()->findBlockByNumber(1).begin().fragment().charFormat().fontPointSize(),
@@ -233,7 +240,7 @@ void TestAllFonts::printsWithTitleAndNoFooter()
 {
     QTemporaryDir folder;
     const QString pdf = folder.filePath(u"all.pdf"_qs);
-    m_sheet->FormShow();
+    showSheet();
     sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
     sharedPrinter().setOutputFileName(pdf);
     ModalAnswer answer(
@@ -277,7 +284,7 @@ void TestAllFonts::printsPageRangeAndCopies()
     }
     m_viewer->LoadFontList(faces);
     m_viewer->findChild<QLineEdit *>(u"Edit1"_qs)->setText(u"50"_qs);
-    m_sheet->FormShow();
+    showSheet();
     QTemporaryDir folder;
     const QString pdf = folder.filePath(u"all.pdf"_qs);
     sharedPrinter().setOutputFormat(QPrinter::PdfFormat);

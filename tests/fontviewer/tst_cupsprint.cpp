@@ -212,9 +212,10 @@ void TestCupsPrint::failedJobIsReported()
     if (!qEnvironmentVariable("PUPIX2_CUPS_FAILING").split(u' ').contains(queue))
         QSKIP("with_cups_queue.py provides no such queue");
 
-    TListForm sheet(m_viewer.get());
+    TListForm sheet;
     QWidget *owner = m_viewer.get();
     if (allFontsSheet) {
+        sheet.setContent(m_viewer->sheetContent());
         sheet.FormShow();
         owner = &sheet;
     }
