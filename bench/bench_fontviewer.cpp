@@ -5,7 +5,9 @@
 //   - the time from choosing a face to its preview painted;
 //   - the all-fonts sheet's build time per face, with its progress window, its
 //     first page, Ctrl+End to its last face painted and the memory that costs;
-//   - with --pdf FILE, the sheet printed to a PDF file (A4): time, pages, peak memory.
+//   - with --pdf FILE, the sheet printed to a PDF file (A4): time, pages, peak memory;
+//   - with --cups, under tests/support/with_cups_queue.py, the sheet printed
+//     through that private queue until the queue has written it.
 // --size N sets the viewer's size first.
 // Prints figures; it never fails on slowness. Runs offscreen unless told otherwise.
 
@@ -30,6 +32,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +181,25 @@ int main(int argc, char *argv[])
     std::printf("memory, before the sheet -> at its end %.1f -> %.1f MiB (+%.1f)\n", residentBefore,
                 residentMiB(), residentMiB() - residentBefore);
 
+    // Paged through from the top, as with the Page Down key held.
+    {
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &home);
+        view->viewport()->repaint();
+        QList<double> pages;
+        for (int page = 0; page < 300; ++page) {
+            clock.start();
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &down);
+            view->viewport()->repaint();
+            pages.append(msSince(clock));
+        }
+        std::sort(pages.begin(), pages.end());
+        std::printf("Page Down, 300 times from the top   %8.2f ms median, %.2f max; memory then "
+                    "%.1f MiB\n",
+                    pages[pages.size() / 2], pages.back(), residentMiB());
+    }
+
     const QString pdf = QCoreApplication::arguments().value(
         QCoreApplication::arguments().indexOf(QStringLiteral("--pdf")) + 1);
     if (QCoreApplication::arguments().contains(QStringLiteral("--pdf")) && !pdf.isEmpty()) {
@@ -189,6 +211,23 @@ int main(int argc, char *argv[])
         printDocument(*document(), printer);
         std::printf("sheet printed to PDF                %8.1f ms, %d pages, peak %.1f MiB\n",
                     msSince(clock), pdfPages(pdf), peakMiB());
+    }
+    // Through a print queue, as a user prints (run under tests/support/with_cups_queue.py):
+    // until the queue has written the whole job.
+    const QString queue = qEnvironmentVariable("PUPIX2_CUPS_QUEUE");
+    const QString out = qEnvironmentVariable("PUPIX2_CUPS_OUT");
+    if (QCoreApplication::arguments().contains(QStringLiteral("--cups")) && !queue.isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue);
+        clock.start();
+        printDocument(*document(), printer);
+        const double handedMs = msSince(clock);
+        int pages = 0;
+        while (clock.elapsed() < 30 * 60 * 1000 && (pages = pdfPages(out)) == 0)
+            QThread::msleep(50);
+        std::printf("sheet printed through the queue     %8.1f ms (handed over after %.1f ms), "
+                    "%d pages, peak %.1f MiB\n",
+                    msSince(clock), handedMs, pages, peakMiB());
     }
     sheet->hide();
 
