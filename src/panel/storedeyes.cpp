@@ -61,8 +61,6 @@ bool showEyesBeforePanel(TEyeWindow *left, TEyeWindow *right, const PanelSetting
     pair.attach(left, right);
     pair.setShape(EyeSide::Left, *leftShape);
     pair.setShape(EyeSide::Right, *rightShape);
-    if (settings.pea)
-        pair.dock();
     pair.showFrames(storedEyeLook(settings), pointer->position(), BlinkState());
     left->show();
     // 「両目」 off leaves the right eye hidden.
