@@ -130,8 +130,12 @@ void makePanel(const ReportError &reportError, bool showPanel)
     load([&first] { MainForm->FormCreate(first->settings); });
     first->pointer->setParent(MainForm);
     MainForm->setPointerSource(first->pointer);
-    if (showPanel)
+    if (showPanel) {
         MainForm->show();
+        // Shown on its own after the eyes, the panel would not become the active window as it
+        // did when it was mapped together with them (seen without a window manager).
+        MainForm->activateWindow();
+    }
     MainForm->setEyeWindows(LeftEye, RightEye);
     if (!first->eyesShown) {
         LeftEye->show();
