@@ -2,10 +2,10 @@
 // program (from the spawn, when PUPIX2_BENCH_SPAWN_NS holds the monotonic clock
 // at the spawn, as measure_startup.py sets it), the platform and its X
 // connection, the toolkit's translations, the font database, the faces the
-// windows ask for, the session bus, the window set, the eyes' first paint and
-// the control panel's; then peak memory. Point FONTCONFIG_FILE at a folder of
-// generated faces to see what they add (measure_fonts.py, measure_startup.py).
-// Prints figures; it never fails on slowness. Runs offscreen unless told
+// windows ask for, the eyes made and shown, their first paint, the control panel
+// made and painted, and the session bus the tray icon asks later; then peak memory. Point
+// FONTCONFIG_FILE at a folder of generated faces to see what they add (measure_fonts.py,
+// measure_startup.py). Prints figures; it never fails on slowness. Runs offscreen unless told
 // otherwise; the settings live in a temporary folder.
 
 #include "app/qttranslations.h"
@@ -86,24 +86,31 @@ int main(int argc, char *argv[])
     phase("platform and X connection");
     installQtJapanese(&application);
     phase("toolkit translations");
+    // The program fills the font database when it makes the control panel, after the eyes
+    // have painted; filled here first, it shows as a phase of its own.
     const qsizetype families = QFontDatabase::families().size();
     phase("font database fill");
     const QFont applicationFont = installedApplicationFont();
     phase("faces for the windows (fontconfig)");
-    const bool bus = QDBusConnection::sessionBus().isConnected();
-    phase(bus ? "session bus connection" : "session bus (none)");
 
     PaintWatch watch;
     application.installEventFilter(&watch);
-    createWindowSet([](const std::exception &error) { qFatal("%s", error.what()); });
-    phase("window set created, eyes shown");
+    bool panelMade = false;
+    createWindowSetEyesFirst([](const std::exception &error) { qFatal("%s", error.what()); },
+                             [&panelMade] {
+                                 panelMade = true;
+                                 MainForm->show();
+                             });
+    phase("settings read, eyes made and shown");
     const auto painted = [&](QWidget *window) { return watch.painted.count(window) > 0; };
     runUntil([&] { return painted(LeftEye) && painted(RightEye); });
-    phase("eyes' first paint");
+    phase(panelMade ? "eyes' first paint (panel made first)" : "eyes' first paint");
     const Clock::time_point eyesPainted = mark;
-    MainForm->show();
-    runUntil([&] { return painted(MainForm); });
-    phase("control panel shown and painted");
+    runUntil([&] { return panelMade && painted(MainForm); });
+    phase("control panel made, shown and painted");
+    // The program asks the session bus only for the tray icon, at the panel's first hiding.
+    const bool bus = QDBusConnection::sessionBus().isConnected();
+    phase(bus ? "session bus connection (later)" : "session bus (none)");
 
     std::printf("platform %s, fontconfig file %s, %lld families, application font %s\n",
                 qPrintable(QGuiApplication::platformName()),
@@ -112,7 +119,8 @@ int main(int argc, char *argv[])
                 qlonglong(families), qPrintable(QFontInfo(applicationFont).family()));
     for (const Phase &p : phases)
         std::printf("  %-40s %8.1f ms\n", p.what, p.ms);
-    std::printf("  %-40s %8.1f ms\n", "main to both eyes painted", msBetween(entered, eyesPainted));
+    std::printf("  %-40s %8.1f ms\n", "main to eyes painted (fill first)",
+                msBetween(entered, eyesPainted));
     std::printf("  %-40s %8ld KiB\n", "peak RSS, control panel shown", peakRssKib());
     destroyWindowSet();
     return 0;

@@ -12,6 +12,11 @@ dialog to painted (bench_firstmenus), in the Japanese window face the program
 uses and in the platform's Latin face. Prints tables; never fails on slowness.
 
     python3 bench/measure_startup.py [--build DIR] [--starts N] [--faces N ...] [--menus]
+        [--fonts-config FILE ...] [--compare LABEL=PROGRAM ...]
+
+--fonts-config uses folders of faces made before (make_faces.py prints the file) in place of
+making new ones; --compare starts another build of pupix2 in the same turns, for a before and
+after in one session.
 """
 
 import argparse
@@ -33,6 +38,8 @@ from harness import Session            # noqa: E402
 
 class BenchSession(Session):
     """A Session with a private session bus, as on a desktop, and the given fonts."""
+
+    _start_dbus_daemon = DesktopSession._start_dbus_daemon
 
     def __init__(self, window_manager, fonts_config, binary):
         super().__init__(window_manager=window_manager, start_program=False, binary=binary)
@@ -89,6 +96,9 @@ def phases(s, bench, starts):
 def measure(args, window_manager, fonts_config, label):
     programs = [
         ("pupix2", "LeftEye,RightEye", [str(args.build / "pupix2")]),
+    ] + [
+        (label, "LeftEye,RightEye", [program]) for label, program in args.compare
+    ] + [
         ("bare Qt window", "bare", [str(args.build / "bench" / "bench_barewindow")]),
         ("xeyes", "xeyes", ["xeyes"]),
     ]
@@ -111,7 +121,8 @@ def measure(args, window_manager, fonts_config, label):
             print("  %-16s %10.1f %10.1f %6.1f–%-7.1f %8.1f MiB" % (
                 name, statistics.median(r[0] for r in rows), statistics.median(painted),
                 min(painted), max(painted), statistics.median(r[2] for r in rows) / 1024))
-        phases(s, args.build / "bench" / "bench_startup", args.starts)
+        if not args.no_phases:
+            phases(s, args.build / "bench" / "bench_startup", args.starts)
         if args.menus:
             for extra in ([], ["--latin-font"]):
                 out = subprocess.run([str(args.build / "bench" / "bench_firstmenus")] + extra,
@@ -129,12 +140,20 @@ def main():
     parser.add_argument("--faces", type=int, nargs="*", default=[10000])
     parser.add_argument("--menus", action="store_true")
     parser.add_argument("--no-wm", action="store_true", help="only without a window manager")
+    parser.add_argument("--fonts-config", nargs="*", default=None,
+                        help="fontconfig files of faces made before, in place of --faces")
+    parser.add_argument("--compare", nargs="*", default=[], metavar="LABEL=PROGRAM",
+                        help="another pupix2 to start in the same turns")
+    parser.add_argument("--no-phases", action="store_true")
     args = parser.parse_args()
+    args.compare = [tuple(item.split("=", 1)) for item in args.compare]
 
     configs = [(None, "system fonts")]
     folders = []
     try:
-        for count in args.faces:
+        for config in args.fonts_config or []:
+            configs.append((config, "faces of " + config))
+        for count in ([] if args.fonts_config is not None else args.faces):
             folder = tempfile.mkdtemp(prefix="pupix2-faces-")
             folders.append(folder)
             # make_faces.py runs on the system Python, which has python3-fonttools.

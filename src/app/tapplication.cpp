@@ -72,8 +72,17 @@ int TApplication::run()
     LogoffWatcher logoff;
     connect(&logoff, &LogoffWatcher::logoffRequested, this, &TApplication::stopWaitingOnPeople);
 
-    createWindowSet(
-        [](const std::exception &error) { showError(QString::fromUtf8(error.what())); });
+    // The eyes first; the control panel follows once they have painted.
+    createWindowSetEyesFirst(
+        [](const std::exception &error) { showError(QString::fromUtf8(error.what())); },
+        [this, &logoff] { attachPanel(logoff); });
+    const int exitCode = exec();
+    destroyWindowSet();
+    return exitCode;
+}
+
+void TApplication::attachPanel(LogoffWatcher &logoff)
+{
     MainForm->setHelpFile(m_helpFile);
 
     connect(MainForm, &TMainForm::closeFailed, this,
@@ -93,7 +102,4 @@ int TApplication::run()
     logoff.attach(MainForm);
 
     MainForm->show();
-    const int exitCode = exec();
-    destroyWindowSet();
-    return exitCode;
 }

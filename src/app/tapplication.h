@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 
+class LogoffWatcher;
 class QMessageBox;
 
 // The application object: identity, the window set, and the error box that
@@ -33,6 +34,8 @@ public:
     const QString &helpFile() const { return m_helpFile; }
 
 private:
+    // Ties the control panel, once made, to the help document, the session and the end.
+    void attachPanel(LogoffWatcher &logoff);
     // The end of the session was asked for: from now on nothing waits on a person.
     void stopWaitingOnPeople();
 

@@ -1,16 +1,24 @@
 #include "app/windowset.h"
 
+#include "app/firstpaintwatch.h"
 #include "calendar/tcalendarform.h"
 #include "eye/tlefteye.h"
 #include "eye/trighteye.h"
+#include "eye/x11windowhints.h"
 #include "faces/japanesefaces.h"
 #include "fontviewer/taboutbox.h"
 #include "fontviewer/tform1.h"
 #include "fontviewer/tlistform.h"
 #include "fontviewer/tprogform.h"
+#include "panel/storedeyes.h"
 #include "panel/tmainform.h"
+#include "settings/panelsettings.h"
+#include "settings/settingskeypath.h"
+#include "settings/settingsstore.h"
 
 #include <QApplication>
+#include <memory>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include "pointer/cursorpointersource.h"
@@ -53,21 +61,50 @@ template <typename Load> void createFontViewer(const Load &load)
 }
 } // namespace
 
-void createWindowSet(const std::function<void(const std::exception &)> &reportError)
+namespace {
+// How long the control panel waits for the eyes' first paint at most.
+constexpr int kPanelPatienceMs = 250;
+
+using ReportError = std::function<void(const std::exception &)>;
+
+// What start-up reads before the control panel exists, handed to it when it is made.
+struct EyesFirst
 {
-    const auto load = [reportError](auto &&formCreate) {
+    PanelSettings settings;
+    PointerSource *pointer = nullptr;
+    bool eyesShown = false;
+};
+EyesFirst *pending = nullptr;
+
+void useApplicationFont()
+{
+    // Every window's text then finds its faces without a search over all installed ones.
+    QApplication::setFont(installedApplicationFont());
+}
+
+auto loader(const ReportError &reportError)
+{
+    return [reportError](auto &&formCreate) {
         try {
             formCreate();
         } catch (const std::exception &error) {
+            // The error box's text is laid out in the window face too.
+            useApplicationFont();
             reportError(error);
         }
     };
+}
 
-    // Every window's text then finds its faces without a search over all installed ones.
-    QApplication::setFont(installedApplicationFont());
-
-    MainForm = new TMainForm;
-    load([] { MainForm->FormCreate(); });
+// The control panel's settings, read once, then both eye windows; the eyes are shown with
+// their first frame where the settings alone tell how (see showEyesBeforePanel).
+void makeEyes(const ReportError &reportError)
+{
+    const auto load = loader(reportError);
+    pending = new EyesFirst;
+    load([] {
+        auto store = openSettingsStore(kSettingsKeyPath);
+        loadPanelSettings(*store, pending->settings);
+    });
 
     LeftEye = new TLeftEye;
     load([] { LeftEye->FormCreate(); });
@@ -75,10 +112,35 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
     RightEye = new TRightEye;
     load([] { RightEye->FormCreate(); });
 
-    MainForm->setPointerSource(createPointerSource(MainForm));
+    pending->pointer = createPointerSource(nullptr);
+    pending->eyesShown =
+        showEyesBeforePanel(LeftEye, RightEye, pending->settings, pending->pointer);
+}
+
+// The control panel, from the settings read for the eyes; it takes the eyes over. With the
+// eyes already on screen, the panel shows first: its bars then hold the stored sizes when it
+// gives the eyes their shapes, which are those they show already.
+void makePanel(const ReportError &reportError, bool showPanel)
+{
+    const auto load = loader(reportError);
+    const std::unique_ptr<EyesFirst> first(std::exchange(pending, nullptr));
+    useApplicationFont();
+
+    MainForm = new TMainForm;
+    load([&first] { MainForm->FormCreate(first->settings); });
+    first->pointer->setParent(MainForm);
+    MainForm->setPointerSource(first->pointer);
+    if (showPanel) {
+        MainForm->show();
+        // Shown on its own after the eyes, the panel would not become the active window as it
+        // did when it was mapped together with them (seen without a window manager).
+        MainForm->activateWindow();
+    }
     MainForm->setEyeWindows(LeftEye, RightEye);
-    LeftEye->show();
-    RightEye->show();
+    if (!first->eyesShown) {
+        LeftEye->show();
+        RightEye->show();
+    }
 
     // The hidden windows are made when the extras menu first asks for them, so
     // nothing the eyes do not need (the font list, the calendar's store
@@ -96,9 +158,48 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
         return CalendarForm;
     });
 }
+} // namespace
+
+void createWindowSet(const ReportError &reportError)
+{
+    makeEyes(reportError);
+    makePanel(reportError, false);
+}
+
+void createWindowSetEyesFirst(const ReportError &reportError, std::function<void()> panelMade)
+{
+    makeEyes(reportError);
+    if (!pending->eyesShown) {
+        makePanel(reportError, false);
+        panelMade();
+        return;
+    }
+    const auto makeRest = [reportError, panelMade] {
+        makePanel(reportError, true);
+        panelMade();
+    };
+    // A window manager taking the eyes over while the program idles can leave the toolkit
+    // with a wrong place for them (seen with openbox and Qt 6.4: a later drag or save starts
+    // from 0,0); the panel is then made in the same turn, as it was before the eyes came first.
+    if (windowManagerMapsWindows()) {
+        makeRest();
+        return;
+    }
+    QList<QWidget *> shown{LeftEye};
+    if (RightEye->isVisible())
+        shown.append(RightEye);
+    new FirstPaintWatch(shown, kPanelPatienceMs, makeRest);
+}
 
 void destroyWindowSet()
 {
+    // Ended before the control panel was made: its pointer source has no owner yet.
+    if (pending) {
+        delete pending->pointer;
+        delete pending;
+        pending = nullptr;
+    }
+
     // Font viewer windows, where they were made; the first progress window and the version boxes
     // still open go with Form1.
     delete AboutBox.data();

@@ -15,6 +15,26 @@
 
 void TMainForm::FormCreate()
 {
+    resetSettings();
+    PanelSettings settings = currentSettings();
+    try {
+        auto store = openSettingsStore(kSettingsKeyPath);
+        loadPanelSettings(*store, settings);
+    } catch (...) {
+        applySettings(settings);
+        throw;
+    }
+    applySettings(settings);
+}
+
+void TMainForm::FormCreate(const PanelSettings &stored)
+{
+    resetSettings();
+    applySettings(stored);
+}
+
+void TMainForm::resetSettings()
+{
     const QTime now = QDateTime::currentDateTimeUtc().time();
     m_random.seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
 
@@ -29,16 +49,6 @@ void TMainForm::FormCreate()
     FKurome = defaults.kurome;
     FMabuta = defaults.mabuta;
     FEyeHeight = defaults.pupixh;
-
-    PanelSettings settings = currentSettings();
-    try {
-        auto store = openSettingsStore(kSettingsKeyPath);
-        loadPanelSettings(*store, settings);
-    } catch (...) {
-        applySettings(settings);
-        throw;
-    }
-    applySettings(settings);
 }
 
 PanelSettings TMainForm::currentSettings() const
