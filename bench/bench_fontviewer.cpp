@@ -181,25 +181,6 @@ int main(int argc, char *argv[])
     std::printf("memory, before the sheet -> at its end %.1f -> %.1f MiB (+%.1f)\n", residentBefore,
                 residentMiB(), residentMiB() - residentBefore);
 
-    // Paged through from the top, as with the Page Down key held.
-    {
-        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
-        QCoreApplication::sendEvent(view, &home);
-        view->viewport()->repaint();
-        QList<double> pages;
-        for (int page = 0; page < 300; ++page) {
-            clock.start();
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-            QCoreApplication::sendEvent(view, &down);
-            view->viewport()->repaint();
-            pages.append(msSince(clock));
-        }
-        std::sort(pages.begin(), pages.end());
-        std::printf("Page Down, 300 times from the top   %8.2f ms median, %.2f max; memory then "
-                    "%.1f MiB\n",
-                    pages[pages.size() / 2], pages.back(), residentMiB());
-    }
-
     const QString pdf = QCoreApplication::arguments().value(
         QCoreApplication::arguments().indexOf(QStringLiteral("--pdf")) + 1);
     if (QCoreApplication::arguments().contains(QStringLiteral("--pdf")) && !pdf.isEmpty()) {
@@ -229,6 +210,26 @@ int main(int argc, char *argv[])
                     "%d pages, peak %.1f MiB\n",
                     msSince(clock), handedMs, pages, peakMiB());
     }
+    // Paged through from the top, as with the Page Down key held: last, as every
+    // face shown stays loaded.
+    {
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &home);
+        view->viewport()->repaint();
+        QList<double> pages;
+        for (int page = 0; page < 300; ++page) {
+            clock.start();
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &down);
+            view->viewport()->repaint();
+            pages.append(msSince(clock));
+        }
+        std::sort(pages.begin(), pages.end());
+        std::printf("Page Down, 300 times from the top   %8.2f ms median, %.2f max; memory then "
+                    "%.1f MiB\n",
+                    pages[pages.size() / 2], pages.back(), residentMiB());
+    }
+
     sheet->hide();
 
     delete sheet;
