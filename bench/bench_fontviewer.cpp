@@ -159,12 +159,7 @@ int main(int argc, char *argv[])
         std::printf("all-fonts sheet build, run %d        %8.1f ms, %.4f ms per face\n", run + 1,
                     buildMs, faces ? buildMs / faces : 0.0);
     }
-    auto *view = sheet->findChild<QAbstractScrollArea *>(QStringLiteral("RichEdit1"));
-    const auto document = [view] {
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(view))
-            return plain->document();
-        return view->property("document").value<QTextDocument *>();
-    };
+    auto *view = sheet->findChild<QPlainTextEdit *>(QStringLiteral("RichEdit1"));
     clock.start();
     sheet->show();
     view->viewport()->repaint();
@@ -175,7 +170,7 @@ int main(int argc, char *argv[])
     QCoreApplication::sendEvent(view, &end);
     view->viewport()->repaint();
     const double endMs = msSince(clock);
-    const bool lastShown = document()->lastBlock().previous().layout()->lineCount() > 0;
+    const bool lastShown = view->document()->lastBlock().previous().layout()->lineCount() > 0;
     std::printf("Ctrl+End to the last face painted   %8.1f ms%s\n", endMs,
                 lastShown ? "" : "  (last face NOT laid out)");
     std::printf("memory, before the sheet -> at its end %.1f -> %.1f MiB (+%.1f)\n", residentBefore,
@@ -189,7 +184,7 @@ int main(int argc, char *argv[])
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
         clock.start();
-        printDocument(*document(), printer);
+        printDocument(*view->document(), printer);
         std::printf("sheet printed to PDF                %8.1f ms, %d pages, peak %.1f MiB\n",
                     msSince(clock), pdfPages(pdf), peakMiB());
     }
@@ -201,7 +196,7 @@ int main(int argc, char *argv[])
         QPrinter printer(QPrinter::HighResolution);
         printer.setPrinterName(queue);
         clock.start();
-        printDocument(*document(), printer);
+        printDocument(*view->document(), printer);
         const double handedMs = msSince(clock);
         int pages = 0;
         while (clock.elapsed() < 30 * 60 * 1000 && (pages = pdfPages(out)) == 0)

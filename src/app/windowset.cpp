@@ -59,9 +59,7 @@ template <typename Load> void createFontViewer(const Load &load)
     AboutBox = new TAboutBox(Form1);
     load([] { Form1->FormCreate(); });
 }
-} // namespace
 
-namespace {
 // How long the control panel waits for the eyes' first paint at most.
 constexpr int kPanelPatienceMs = 250;
 

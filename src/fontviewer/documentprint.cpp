@@ -55,15 +55,16 @@ public:
         QTextCursor(&m_document).insertFragment(QTextDocumentFragment(range));
         // A fragment brings its first block's text but not that block's own format.
         QTextCursor(&m_document).setBlockFormat(first.blockFormat());
+        m_pageCount = m_document.pageCount(); // lays the whole run out
     }
 
     // The pages of the source this run holds whole: all of them where it reaches
     // the source's end, else all but its last, which the next blocks may fill.
     int firstPage() const { return m_start.page; }
-    int wholePages() const { return m_document.pageCount() - (m_reachesEnd ? 0 : 1); }
+    int wholePages() const { return m_pageCount - (m_reachesEnd ? 0 : 1); }
     bool holds(int page) const { return page >= firstPage() && page < firstPage() + wholePages(); }
     bool reachesEnd() const { return m_reachesEnd; }
-    int pageCount() const { return m_document.pageCount(); }
+    int pageCount() const { return m_pageCount; }
 
     // The run's pages, its first one aside, that begin with the first line of a block.
     QList<PageStart> pageStarts() const
@@ -102,6 +103,7 @@ private:
     QSizeF m_page;
     QTextDocument m_document;
     bool m_reachesEnd = false;
+    int m_pageCount = 0;
 };
 
 // Lays the document out a run at a time from its start, and hands each run to
@@ -187,7 +189,7 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
         const int lastWanted = job.pages.isEmpty() ? INT_MAX : job.pages.lastPage() - 1;
         walkRuns(document, device, [&](BlockRun &run, const QList<PageStart> &, int until) {
             for (int page = run.firstPage(); page < until && page <= lastWanted; ++page) {
-                if (job.pages.isEmpty() || job.pages.contains(page + 1))
+                if (job.prints(page + 1))
                     output.print(run, page);
             }
             return until <= lastWanted;

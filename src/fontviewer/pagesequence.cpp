@@ -6,7 +6,7 @@ QList<int> pageSequence(int pageCount, const PrintRun &run)
 {
     QList<int> pages;
     for (int page = 1; page <= pageCount; ++page) {
-        if (run.pages.isEmpty() || run.pages.contains(page))
+        if (run.prints(page))
             pages.append(page - 1);
     }
     if (run.lastPageFirst)

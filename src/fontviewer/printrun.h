@@ -13,6 +13,9 @@ struct PrintRun
     int copies = 1;
     bool collate = true;
     bool lastPageFirst = false;
+
+    // Whether the job prints page `page`, numbered from 1.
+    bool prints(int page) const { return pages.isEmpty() || pages.contains(page); }
 };
 
 // The run a device was set up for: a printer's page range, copies and order as

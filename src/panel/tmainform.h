@@ -42,11 +42,9 @@ public:
     TMainForm();
     ~TMainForm() override;
 
-    // Seeds the random generator, sets the defaults and loads the stored
-    // settings. Store errors propagate after the values read so far are applied.
-    void FormCreate(); // creation: defaults, then the stored settings
-    // The same with the stored settings read before (start-up reads them for the eyes).
-    void FormCreate(const PanelSettings &stored);
+    // Seeds the random generator, sets the defaults and applies the stored settings, which
+    // start-up reads before the panel is made (the eyes are shown from them first).
+    void FormCreate(const PanelSettings &stored); // creation: defaults, then the stored settings
     // Saves the settings and hides both eye windows. Store errors propagate.
     void FormCloseQuery(); // close query: saves, hides the eyes
     // Hands over the eye windows, which take their shapes at once.
@@ -143,7 +141,6 @@ private:
     void Explore1Click(); // 「エクスプローラ(&E)」: a file manager
     void wakeFrameTick();
 
-    void resetSettings();
     void applySettings(const PanelSettings &settings);
     EyeShape eyeShape(EyeSide side) const;
     void refreshEye(EyeSide side);

@@ -13,27 +13,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
-void TMainForm::FormCreate()
-{
-    resetSettings();
-    PanelSettings settings = currentSettings();
-    try {
-        auto store = openSettingsStore(kSettingsKeyPath);
-        loadPanelSettings(*store, settings);
-    } catch (...) {
-        applySettings(settings);
-        throw;
-    }
-    applySettings(settings);
-}
-
 void TMainForm::FormCreate(const PanelSettings &stored)
-{
-    resetSettings();
-    applySettings(stored);
-}
-
-void TMainForm::resetSettings()
 {
     const QTime now = QDateTime::currentDateTimeUtc().time();
     m_random.seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
@@ -49,6 +29,7 @@ void TMainForm::resetSettings()
     FKurome = defaults.kurome;
     FMabuta = defaults.mabuta;
     FEyeHeight = defaults.pupixh;
+    applySettings(stored);
 }
 
 PanelSettings TMainForm::currentSettings() const
