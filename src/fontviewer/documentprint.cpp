@@ -4,6 +4,8 @@
 #include "fontviewer/printerror.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -45,6 +47,7 @@ public:
         else
             range.setPosition(after.position() - 1, QTextCursor::KeepAnchor);
 
+        holdFaces(first, after, device);
         m_document.setUndoRedoEnabled(false);
         m_document.setDefaultFont(source.defaultFont());
         m_document.setDefaultTextOption(source.defaultTextOption());
@@ -97,11 +100,27 @@ public:
     }
 
 private:
+    // Qt's font cache lets a face go as soon as nothing holds it, and drawing a
+    // page lays its lines out again: without a hold from before the run is laid
+    // out until it goes, every face would be loaded once for the layout and
+    // once more for its page.
+    void holdFaces(QTextBlock block, const QTextBlock &after, QPagedPaintDevice &device)
+    {
+        for (; block.isValid() && block != after; block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                QFont face(fragment.fragment().charFormat().font(), &device);
+                QFontMetricsF(face).height(); // loads it
+                m_faces.append(face);
+            }
+        }
+    }
+
     int pageAt(qreal y) const { return int(std::floor(y / m_page.height())); }
 
     PageStart m_start;
     QSizeF m_page;
     QTextDocument m_document;
+    QList<QFont> m_faces;
     bool m_reachesEnd = false;
     int m_pageCount = 0;
 };
