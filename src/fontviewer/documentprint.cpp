@@ -1,5 +1,6 @@
 #include "fontviewer/documentprint.h"
 
+#include "faces/narrowfacematching.h"
 #include "fontviewer/pagesequence.h"
 #include "fontviewer/printerror.h"
 
@@ -106,13 +107,17 @@ private:
     // once more for its page.
     void holdFaces(QTextBlock block, const QTextBlock &after, QPagedPaintDevice &device)
     {
+        QStringList families;
         for (; block.isValid() && block != after; block = block.next()) {
             for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-                QFont face(fragment.fragment().charFormat().font(), &device);
-                QFontMetricsF(face).height(); // loads it
-                m_faces.append(face);
+                m_faces.append(QFont(fragment.fragment().charFormat().font(), &device));
+                families.append(m_faces.back().families());
             }
         }
+        families.removeDuplicates();
+        const NarrowFaceMatching narrow(families);
+        for (const QFont &face : std::as_const(m_faces))
+            QFontMetricsF(face).height(); // loads it
     }
 
     int pageAt(qreal y) const { return int(std::floor(y / m_page.height())); }
