@@ -14,9 +14,11 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QThread>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -201,9 +203,7 @@ std::unique_ptr<BlockRun> runHolding(const QTextDocument &document, QPagedPaintD
     }
 }
 
-} // namespace
-
-void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
+void printPages(const QTextDocument &document, QPagedPaintDevice &device)
 {
     const PrintRun job = printRunOf(device);
     PageOutput output(device);
@@ -239,4 +239,27 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
         output.print(*run, page);
     }
     output.end();
+}
+
+} // namespace
+
+void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
+{
+    // Printed on a thread of its own while this one waits, as it would wait for a
+    // printout here: the faces the printout loads are kept in that thread's font
+    // cache, which goes with the thread at once. Kept in this thread's cache, the
+    // faces a print device holds to the job's end (all of them) would all be let go
+    // one by one the next time any text here needed a face: seconds with thousands.
+    std::exception_ptr failure;
+    const std::unique_ptr<QThread> printing(QThread::create([&] {
+        try {
+            printPages(document, device);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    printing->start();
+    printing->wait();
+    if (failure)
+        std::rethrow_exception(failure);
 }
