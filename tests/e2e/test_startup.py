@@ -208,6 +208,23 @@ class StartupTest(unittest.TestCase):
                             self.assertEqual((int(values["left"]), int(values["top"])), (x, y),
                                              section)
 
+    def test_panel_shown_after_the_eyes_takes_the_keyboard_focus(self):
+        for wm in (False, True):
+            with self.subTest(window_manager=wm):
+                with Session(window_manager=wm) as s:
+                    self.wait_eyes(s)
+                    panel = s.wait_window(PANEL_TITLE)
+                    focused = []
+
+                    def panel_focused():
+                        focused[:] = [s._x(["xdotool", "getwindowfocus", "-f"],
+                                           check=False).strip()]
+                        return focused[0] == str(panel)
+                    try:
+                        wait_until(panel_focused, 5, "the panel to take the focus")
+                    except AssertionError as e:
+                        raise AssertionError("%s; %s has it" % (e, focused)) from None
+
     def test_interrupt_and_hangup_save_and_exit_like_terminate(self):
         for sig in (signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):
