@@ -4,7 +4,6 @@
 #include "calendar/tcalendarform.h"
 #include "eye/tlefteye.h"
 #include "eye/trighteye.h"
-#include "eye/x11windowhints.h"
 #include "faces/japanesefaces.h"
 #include "fontviewer/taboutbox.h"
 #include "fontviewer/tform1.h"
@@ -176,13 +175,6 @@ void createWindowSetEyesFirst(const ReportError &reportError, std::function<void
         makePanel(reportError, true);
         panelMade();
     };
-    // A window manager taking the eyes over while the program idles can leave the toolkit
-    // with a wrong place for them (seen with openbox and Qt 6.4: a later drag or save starts
-    // from 0,0); the panel is then made in the same turn, as it was before the eyes came first.
-    if (windowManagerMapsWindows()) {
-        makeRest();
-        return;
-    }
     QList<QWidget *> shown{LeftEye};
     if (RightEye->isVisible())
         shown.append(RightEye);

@@ -47,3 +47,10 @@ QSize deviceWindowSize(QSize logical, qreal ratio)
         return logical;
     return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
 }
+
+QPoint logicalPlace(QPoint device, QPoint screenOrigin, qreal ratio)
+{
+    if (ratio == 1.0)
+        return device;
+    return screenOrigin + (device - screenOrigin) * (1 / ratio);
+}

@@ -3,6 +3,7 @@
 #include "eye/eyelook.h"
 #include "eye/outline.h"
 
+#include <QPoint>
 #include <QSize>
 
 // An eye drawn at a screen's device pixel ratio: the outline is worked out on
@@ -24,3 +25,7 @@ QSize logicalWindowSize(QSize device, qreal ratio);
 
 // The device pixels a window of `logical` pixels covers, as the toolkit rounds them.
 QSize deviceWindowSize(QSize logical, qreal ratio);
+
+// A place on the screen in device pixels, in logical pixels as the toolkit maps it: scaled
+// about the top-left corner of the screen, which both kinds of pixels share.
+QPoint logicalPlace(QPoint device, QPoint screenOrigin, qreal ratio);

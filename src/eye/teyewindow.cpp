@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTransform>
 #include <QWindow>
@@ -113,6 +114,20 @@ QRect TEyeWindow::deviceGeometry() const
     if (!m_deviceGeometry)
         m_deviceGeometry = m_native.geometry();
     return *m_deviceGeometry;
+}
+
+QPoint TEyeWindow::place() const
+{
+    if (!isVisible() || !m_native.isAvailable())
+        return pos();
+    // Asked afresh: a drag and a save are rare, and must start from where the eye is seen.
+    const QRect device = m_native.geometry();
+    if (!device.isValid())
+        return pos();
+    m_deviceGeometry = device;
+    const QScreen *on = screen();
+    return logicalPlace(device.topLeft(), on ? on->geometry().topLeft() : QPoint(),
+                        devicePixelRatio());
 }
 
 void TEyeWindow::moveToDevicePlace(const QPoint &place)
@@ -271,7 +286,7 @@ void TEyeWindow::mousePressEvent(QMouseEvent *event)
 void TEyeWindow::WMLButtonDown(const QPoint &globalPos)
 {
     // The move starts once the pointer has left the press point (EyeDrag).
-    m_drag.press(globalPos, pos());
+    m_drag.press(globalPos, place());
 }
 
 void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
@@ -329,6 +344,7 @@ void TEyeWindow::contextMenuEvent(QContextMenuEvent *event)
 void TEyeWindow::FormHide()
 {
     auto store = openSettingsStore(kSettingsKeyPath);
-    saveEyePlace(*store, m_traits.side, {x(), y(), width(), height()});
+    const QPoint at = place();
+    saveEyePlace(*store, m_traits.side, {at.x(), at.y(), width(), height()});
     store->close();
 }

@@ -40,6 +40,10 @@ public:
     qreal ratio() const { return m_ratio; }
     // The window's place and size on the screen in device pixels.
     QRect deviceGeometry() const;
+    // The window's top-left corner on the screen in logical pixels, asked of the X server
+    // while it is shown: a window manager taking the window over can leave the toolkit
+    // reporting another place (openbox and Qt 6.4 report 0,0 when the program is idle then).
+    QPoint place() const;
     // Puts the window's top-left corner at `place`, in device pixels.
     void moveToDevicePlace(const QPoint &place);
     // The size, in device pixels, of the frames this window shows when it

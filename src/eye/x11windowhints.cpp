@@ -146,27 +146,7 @@ void keepOffTaskbar(QWidget *window)
     window->installEventFilter(new SkipStatesOnShow(window));
 }
 
-bool windowManagerMapsWindows()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return false;
-    xcb_connection_t *connection = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, root), nullptr);
-    const bool redirected =
-        attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
-    free(attributes);
-    return redirected;
-}
-
 #else
-
-bool windowManagerMapsWindows()
-{
-    return false;
-}
 
 void keepOffTaskbar([[maybe_unused]] QWidget *window)
 {

@@ -19,9 +19,6 @@ enum class WindowManagerMove {
 // if its title bar had been grabbed with the left button at `pointer` (screen),
 // the place the move is measured from.
 WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint pointer);
-// Whether a window manager takes the mapping of top-level windows over (it holds the
-// redirection of the root window's children). False where there is no X11.
-bool windowManagerMapsWindows();
 
 // Calls off a move asked for above whose button went up before the window
 // manager took the pointer; it would otherwise wait for a release that has passed.

@@ -178,6 +178,53 @@ class StartupTest(unittest.TestCase):
                         saved = folded(s.read_settings()[section])
                         self.assertEqual((int(saved["left"]), int(saved["top"])), expected)
 
+    def test_places_shown_under_a_window_manager_are_saved_as_shown(self):
+        # The window manager takes the eyes over while the program waits for their first
+        # paint; the places saved at the close are those on the screen, not where the
+        # toolkit was last told the eyes stood.
+        left_place, right_place = (300, 400), (700, 200)
+        for pea in (0, 1):
+            for attempt in range(3):
+                with self.subTest(pea=pea, attempt=attempt):
+                    settings = {"MainForm": {"pea": pea},
+                                "LeftEye": {"left": left_place[0], "top": left_place[1]},
+                                "RightEye": {"left": right_place[0], "top": right_place[1]}}
+                    with Session(settings=settings, window_manager=True) as s:
+                        left, right = self.wait_eyes(s)
+                        s.wait_window(PANEL_TITLE)
+                        if pea:
+                            left_geometry, right_geometry = self.wait_docked(s, left, right)
+                        else:
+                            left_geometry = s.window_geometry(left)
+                            right_geometry = s.window_geometry(right)
+                        self.assertEqual(left_geometry[:2], left_place)
+                        if not pea:
+                            self.assertEqual(right_geometry[:2], right_place)
+                        self.assertEqual(s.terminate(), 0)
+                        saved = s.read_settings()
+                        for section, (x, y, _, _) in (("LeftEye", left_geometry),
+                                                      ("RightEye", right_geometry)):
+                            values = folded(saved[section])
+                            self.assertEqual((int(values["left"]), int(values["top"])), (x, y),
+                                             section)
+
+    def test_panel_shown_after_the_eyes_takes_the_keyboard_focus(self):
+        for wm in (False, True):
+            with self.subTest(window_manager=wm):
+                with Session(window_manager=wm) as s:
+                    self.wait_eyes(s)
+                    panel = s.wait_window(PANEL_TITLE)
+                    focused = []
+
+                    def panel_focused():
+                        focused[:] = [s._x(["xdotool", "getwindowfocus", "-f"],
+                                           check=False).strip()]
+                        return focused[0] == str(panel)
+                    try:
+                        wait_until(panel_focused, 5, "the panel to take the focus")
+                    except AssertionError as e:
+                        raise AssertionError("%s; %s has it" % (e, focused)) from None
+
     def test_interrupt_and_hangup_save_and_exit_like_terminate(self):
         for sig in (signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):

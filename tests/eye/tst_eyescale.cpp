@@ -60,6 +60,8 @@ private slots:
     void unscaledIsUnchanged();
     void drawnInDevicePixels_data();
     void drawnInDevicePixels();
+    void placeReadBackIsThePlaceGiven_data();
+    void placeReadBackIsThePlaceGiven();
 };
 
 void TestEyeScale::unscaledIsUnchanged()
@@ -148,6 +150,35 @@ void TestEyeScale::drawnInDevicePixels()
     if (ratio == 2.0) {
         for (const QPoint alignment : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
             QVERIFY(hasMixedBlock(layer, mask, alignment.x(), alignment.y()));
+    }
+}
+
+void TestEyeScale::placeReadBackIsThePlaceGiven_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QPoint>("screenOrigin");
+
+    QTest::newRow("1, first screen") << 1.0 << QPoint(0, 0);
+    QTest::newRow("1.25, first screen") << 1.25 << QPoint(0, 0);
+    QTest::newRow("1.5, screen right of another") << 1.5 << QPoint(1280, 0);
+    QTest::newRow("1.75, screen below another") << 1.75 << QPoint(0, 1024);
+    QTest::newRow("2, screen at an odd place") << 2.0 << QPoint(1281, 37);
+}
+
+// A place the toolkit was given in logical pixels reaches the server scaled about the
+// screen's corner; read back from the server it must be the same place, or a drag and
+// a save would creep by a pixel.
+void TestEyeScale::placeReadBackIsThePlaceGiven()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QPoint, screenOrigin);
+
+    for (int dx = -3; dx < 200; dx += 7) {
+        for (int dy = 0; dy < 200; dy += 13) {
+            const QPoint logical = screenOrigin + QPoint(dx, dy);
+            const QPoint device = (logical - screenOrigin) * ratio + screenOrigin;
+            QCOMPARE(logicalPlace(device, screenOrigin, ratio), logical);
+        }
     }
 }
 
