@@ -1,5 +1,6 @@
 #include "fontviewer/documentprint.h"
 #include "fontviewer/pagesequence.h"
+#include "fontviewer/printerror.h"
 #include "viewerfixture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -92,6 +93,7 @@ class TestDocumentPrint : public QObject
 private slots:
     void pagesAsWholeLayout_data();
     void pagesAsWholeLayout();
+    void failingDeviceIsReportedHere();
 
 private:
     QTemporaryDir m_folder;
@@ -149,6 +151,22 @@ void TestDocumentPrint::pagesAsWholeLayout()
         QVERIFY2(texts.size() > 3, qPrintable(QString::number(texts.size())));
     QCOMPARE(texts, pdfPageTexts(printed[1]));
     QCOMPARE(wordsOf(printed[0]), wordsOf(printed[1]));
+}
+
+// The job runs on a thread of its own; what fails there reaches the caller.
+void TestDocumentPrint::failingDeviceIsReportedHere()
+{
+    const auto document = sheetLike(20, 0);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_folder.filePath(u"no such folder/sheet.pdf"_qs));
+    QString message;
+    try {
+        printDocument(*document, printer);
+    } catch (const PrintError &error) {
+        message = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(message, QString::fromUtf8(kCannotStartPrinting));
 }
 
 QTEST_MAIN(TestDocumentPrint)
