@@ -17,7 +17,7 @@ import time
 import unittest
 from pathlib import Path
 
-from harness import PANEL_TITLE, build_reg, parse_reg, wait_until
+from harness import PANEL_TITLE, WaitTimeout, build_reg, parse_reg, wait_until
 from test_panel import CLIENT_SIZE, HIDE_BUTTON, centre
 from wayland_desktops import DEADLINE, SCREEN, GnomeDesktop
 
@@ -38,6 +38,8 @@ PLACES = (("MainForm", "left", "top"), ("LeftEye", "left", "top"), ("RightEye", 
 SETTINGS = {"MainForm": {"vis": 0, "pea": 1, "left": 500, "top": 300}}
 PLACE_SLACK = 2
 WATCH, WATCH_EVERY = 3.0, 0.05
+# How long a click on the hide button may take to hide the panel before it is clicked again.
+CLICK_AGAIN_AFTER = 2.0
 BTN_LEFT, BTN_RIGHT = 0x110, 0x111
 # A first run's eye: width 40, height 30; its centre from the window's corner.
 EYE_CENTRE = (20, 15)
@@ -207,9 +209,22 @@ class GnomeWaylandTest(unittest.TestCase):
     def hide_panel(self, panel):
         x, y, w, h = self.program.place(panel)
         cx, cy = centre(HIDE_BUTTON)
-        self.click((x + w - CLIENT_SIZE[0] + cx, y + h - CLIENT_SIZE[1] + cy))
-        wait_until(lambda: not self.program.shown(PANEL_TITLE), DEADLINE,
-                   "the hide button to hide the panel")
+        button = (x + w - CLIENT_SIZE[0] + cx, y + h - CLIENT_SIZE[1] + cy)
+        # The shell now and then sends no press at all to a window mapped again under a pointer
+        # that has not moved since (the program's log shows none): as a person would, the
+        # pointer moves off the button and back and clicks again, until the deadline.
+        end = time.monotonic() + DEADLINE
+        while True:
+            self.click(button)
+            try:
+                wait_until(lambda: not self.program.shown(PANEL_TITLE),
+                           min(CLICK_AGAIN_AFTER, max(0.1, end - time.monotonic())),
+                           "the hide button to hide the panel")
+                return
+            except WaitTimeout:
+                if time.monotonic() >= end:
+                    raise
+                self.arrive((button[0] + 1, button[1]))
 
     def activate_tray_icon(self):
         """Activates the program's StatusNotifierItem, as a click on its icon
