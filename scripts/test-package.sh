@@ -67,6 +67,15 @@ check desktop-file-validate /usr/share/applications/pupix2.desktop
 check appstreamcli validate --no-net /usr/share/metainfo/org.kavrel.Pupix2.metainfo.xml
 libraries_found() { ! ldd /usr/bin/pupix2 | grep -q 'not found'; }
 check libraries_found
+# The font viewer's module, which the program loads from its own library folder.
+viewer_module=/usr/lib/pupix2/modules/pupix2-fontviewer.so
+check test -s "$viewer_module"
+found_by_program() {
+    [ "$(readlink -f "/usr/bin/$(strings -el /usr/bin/pupix2 | grep '/pupix2-fontviewer\.so$')")" = "$viewer_module" ]
+}
+check found_by_program
+module_libraries_found() { ! ldd "$viewer_module" | grep -q 'not found'; }
+check module_libraries_found
 # A Japanese Gothic face is there for the program's Windows font names to map onto.
 japanese_gothic() { fc-list :lang=ja family | grep -q -i -E 'gothic|sans'; }
 check japanese_gothic

@@ -1,14 +1,12 @@
 #include "app/windowset.h"
 
 #include "app/firstpaintwatch.h"
+#include "app/fontviewerloader.h"
 #include "calendar/tcalendarform.h"
 #include "eye/tlefteye.h"
 #include "eye/trighteye.h"
 #include "faces/japanesefaces.h"
-#include "fontviewer/taboutbox.h"
-#include "fontviewer/tform1.h"
-#include "fontviewer/tlistform.h"
-#include "fontviewer/tprogform.h"
+#include "fontviewer/fontviewerwindows.h"
 #include "panel/storedeyes.h"
 #include "panel/tmainform.h"
 #include "settings/panelsettings.h"
@@ -45,19 +43,9 @@ PointerSource *createPointerSource(QObject *parent)
     return chosen;
 #endif
 }
-// Font viewer: four windows, hidden. The first progress window and version
-// box are never shown; each use makes its own. All four exist before the
-// viewer loads: an error box from the load lets the menus ask for the viewer again.
-template <typename Load> void createFontViewer(const Load &load)
-{
-    Form1 = new TForm1;
-    ListForm = new TListForm;
-    Form1->setListForm(ListForm);
-    QObject::connect(ListForm, &TListForm::helpRequested, MainForm, &TMainForm::help1Click);
-    ProgForm = new TProgForm(Form1);
-    AboutBox = new TAboutBox(Form1);
-    load([] { Form1->FormCreate(); });
-}
+// The font viewer's windows, where they were made, and who made them.
+const FontViewerWindows *viewerWindows = nullptr;
+QWidget *viewer = nullptr;
 
 // How long the control panel waits for the eyes' first paint at most.
 constexpr int kPanelPatienceMs = 250;
@@ -143,9 +131,16 @@ void makePanel(const ReportError &reportError, bool showPanel)
     // nothing the eyes do not need (the font list, the calendar's store
     // read) stands between the start and the eyes on screen.
     MainForm->setFontViewerWindow([load]() -> QWidget * {
-        if (!Form1)
-            createFontViewer(load);
-        return Form1;
+        if (!viewer) {
+            // A module that does not load is reported; the next choice tries again.
+            const FontViewerWindows *windows = nullptr;
+            load([&windows] { windows = &fontViewerWindows(); });
+            if (!windows)
+                return nullptr;
+            viewerWindows = windows;
+            viewer = windows->create(load, [] { MainForm->help1Click(); });
+        }
+        return viewer;
     });
     MainForm->setCalendarWindow([load]() -> QWidget * {
         if (!CalendarForm) {
@@ -190,14 +185,10 @@ void destroyWindowSet()
         pending = nullptr;
     }
 
-    // Font viewer windows, where they were made; the first progress window and the version boxes
-    // still open go with Form1.
-    delete AboutBox.data();
-    delete ProgForm.data();
-    delete ListForm;
-    ListForm = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    if (viewerWindows)
+        viewerWindows->destroy();
+    viewerWindows = nullptr;
+    viewer = nullptr;
 
     // The control panel, and with it the tray icon, goes last.
     delete CalendarForm;

@@ -1,4 +1,6 @@
+#include "app/fontviewerloader.h"
 #include "calendar/tcalendarform.h"
+#include "fontviewer/fontviewerwindows.h"
 #include "fontviewer/taboutbox.h"
 #include "fontviewer/tform1.h"
 #include "fontviewer/tlistform.h"
@@ -17,7 +19,10 @@ class TestExtrasWindows : public QObject
     Q_OBJECT
 
 private slots:
+    // The viewer linked in here, in place of the program's module.
+    void initTestCase() { useFontViewerWindows(&linkedFontViewerWindows()); }
     void fontViewerMadeWhenFirstChosen();
+    void fontViewerModuleMissingIsReportedAndTriedAgain();
     void calendarReadsItsPlaceWhenFirstChosen();
     void calendarLoadErrorIsReportedAndItStillShows();
 };
@@ -62,6 +67,26 @@ void TestExtrasWindows::fontViewerMadeWhenFirstChosen()
     run.stop();
     QVERIFY(!Form1 && !ListForm && !ProgForm && !AboutBox);
     QVERIFY(!box); // still open, it went with the viewer
+}
+
+void TestExtrasWindows::fontViewerModuleMissingIsReportedAndTriedAgain()
+{
+    // No module beside this test or in a library folder next to it.
+    useFontViewerWindows(nullptr);
+    PanelRun run;
+    QVERIFY(run.isValid());
+    run.start();
+    part<QAction>("F1")->trigger();
+    QVERIFY2(run.createError.startsWith(u"フォントビューワを読み込めません。"_qs),
+             qPrintable(run.createError));
+    QVERIFY(!Form1);
+    QVERIFY(MainForm->isVisible());
+
+    // Once it can be had, the next choice shows it.
+    useFontViewerWindows(&linkedFontViewerWindows());
+    part<QAction>("F1")->trigger();
+    QVERIFY(Form1 && Form1->isVisible());
+    run.stop();
 }
 
 void TestExtrasWindows::calendarReadsItsPlaceWhenFirstChosen()
