@@ -1,6 +1,7 @@
 #include "pointer/x11pointersource.h"
 
 #include "pointer/screendevicepoint.h"
+#include "pointer/xinput2requests.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <utility>
 #include <xcb/xcb.h>
-#include <xcb/xinput.h>
 
 namespace {
 // The root window of the connection's default screen, or none when the
@@ -21,17 +21,6 @@ xcb_window_t defaultRoot(xcb_connection_t *connection, int screen)
     return it.rem > 0 ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// Whether the server speaks XInput 2, the version that has raw events.
-bool hasXInput2(xcb_connection_t *connection)
-{
-    const auto cookie = xcb_input_xi_query_version(connection, 2, 0);
-    xcb_input_xi_query_version_reply_t *reply =
-        xcb_input_xi_query_version_reply(connection, cookie, nullptr);
-    const bool usable = reply && reply->major_version >= 2;
-    std::free(reply);
-    return usable;
-}
-
 // Frees the events that `next` hands over until it has none; true if one was
 // raw motion from the XInput extension of `opcode`.
 bool takeEvents(xcb_connection_t *connection, std::uint8_t opcode,
@@ -41,7 +30,7 @@ bool takeEvents(xcb_connection_t *connection, std::uint8_t opcode,
     while (xcb_generic_event_t *event = next(connection)) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
-            if (generic->extension == opcode && generic->event_type == XCB_INPUT_RAW_MOTION)
+            if (generic->extension == opcode && generic->event_type == xinput2::kRawMotion)
                 moved = true;
         }
         std::free(event);
@@ -61,8 +50,10 @@ X11PointerSource::X11PointerSource(QObject *parent) : PointerSource(parent)
         return;
     }
     const xcb_window_t root = defaultRoot(connection, screen);
-    const xcb_query_extension_reply_t *xinput = xcb_get_extension_data(connection, &xcb_input_id);
-    if (root == XCB_WINDOW_NONE || !xinput || !xinput->present || !hasXInput2(connection)) {
+    const xcb_query_extension_reply_t *xinput =
+        xcb_get_extension_data(connection, &xinput2::extension);
+    if (root == XCB_WINDOW_NONE || !xinput || !xinput->present ||
+        !xinput2::queryVersion2(connection)) {
         xcb_disconnect(connection);
         return;
     }
@@ -108,13 +99,7 @@ void X11PointerSource::setMotionWatch(bool on)
         return;
     m_watching = on;
     // Raw motion reaches the root window whichever window the pointer is over.
-    struct
-    {
-        xcb_input_event_mask_t head;
-        std::uint32_t bits;
-    } mask = {{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-              on ? std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0};
-    xcb_input_xi_select_events(m_connection, m_root, 1, &mask.head);
+    xinput2::selectRawMotion(m_connection, m_root, on);
     xcb_flush(m_connection);
 }
 
