@@ -1,42 +1,75 @@
 #include "pointer/x11pointersource.h"
 
 #include "pointer/screendevicepoint.h"
+#include "pointer/xinput2requests.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <X11/Xlib-xcb.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
 #include <cstdlib>
+#include <utility>
 #include <xcb/xcb.h>
+
+namespace {
+// The root window of the connection's default screen, or none when the
+// display named a screen the server does not have.
+xcb_window_t defaultRoot(xcb_connection_t *connection, int screen)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; it.rem > 0 && screen > 0; --screen)
+        xcb_screen_next(&it);
+    return it.rem > 0 ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// Frees the events that `next` hands over until it has none; true if one was
+// raw motion from the XInput extension of `opcode`.
+bool takeEvents(xcb_connection_t *connection, std::uint8_t opcode,
+                xcb_generic_event_t *(*next)(xcb_connection_t *))
+{
+    bool moved = false;
+    while (xcb_generic_event_t *event = next(connection)) {
+        if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+            const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+            if (generic->extension == opcode && generic->event_type == xinput2::kRawMotion)
+                moved = true;
+        }
+        std::free(event);
+    }
+    return moved;
+}
+} // namespace
 
 X11PointerSource::X11PointerSource(QObject *parent) : PointerSource(parent)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 0;
-    if (!XQueryExtension(display, "XInputExtension", &m_xinputOpcode, &event, &error) ||
-        XIQueryVersion(display, &major, &minor) != Success) {
-        XCloseDisplay(display);
+    int screen = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
         return;
     }
-    m_display = display;
-    m_notifier = new QSocketNotifier(ConnectionNumber(m_display), QSocketNotifier::Read, this);
+    const xcb_window_t root = defaultRoot(connection, screen);
+    const xcb_query_extension_reply_t *xinput =
+        xcb_get_extension_data(connection, &xinput2::extension);
+    if (root == XCB_WINDOW_NONE || !xinput || !xinput->present ||
+        !xinput2::queryVersion2(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    m_connection = connection;
+    m_root = root;
+    m_xinputOpcode = xinput->major_opcode;
+    m_notifier =
+        new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11PointerSource::readEvents);
 }
 
 X11PointerSource::~X11PointerSource()
 {
     delete m_notifier;
-    if (m_display)
-        XCloseDisplay(m_display);
+    if (m_connection)
+        xcb_disconnect(m_connection);
 }
 
 QPoint X11PointerSource::position()
@@ -44,48 +77,39 @@ QPoint X11PointerSource::position()
     // On the private connection the reply is read by this thread alone; through
     // the toolkit's connection its reader thread would be woken to hand it over.
     // The server's own pixels, which the eyes' places are measured in at every scale.
-    if (!m_display)
+    if (!m_connection)
         return screenDevicePoint(QCursor::pos());
-    xcb_connection_t *connection = XGetXCBConnection(m_display);
-    const auto cookie = xcb_query_pointer(connection, DefaultRootWindow(m_display));
-    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(connection, cookie, nullptr);
+    const auto cookie = xcb_query_pointer(m_connection, m_root);
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(m_connection, cookie, nullptr);
     if (!reply)
         return screenDevicePoint(QCursor::pos());
     const QPoint place(reply->root_x, reply->root_y);
     std::free(reply);
-    // Motion read with the reply waits in the queue, where the socket's notifier cannot see it.
-    if (m_watching && XPending(m_display) > 0)
+    // Motion read with the reply waits in xcb's queue, where the socket's notifier cannot see it.
+    if (takeEvents(m_connection, m_xinputOpcode, xcb_poll_for_queued_event))
+        m_motionQueued = true;
+    if (m_watching && m_motionQueued)
         QMetaObject::invokeMethod(this, &X11PointerSource::readEvents, Qt::QueuedConnection);
     return place;
 }
 
 void X11PointerSource::setMotionWatch(bool on)
 {
-    if (!m_display || on == m_watching)
+    if (!m_connection || on == m_watching)
         return;
     m_watching = on;
     // Raw motion reaches the root window whichever window the pointer is over.
-    unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
-    if (on)
-        XISetMask(bits, XI_RawMotion);
-    XIEventMask mask;
-    mask.deviceid = XIAllMasterDevices;
-    mask.mask_len = sizeof bits;
-    mask.mask = bits;
-    XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
-    XFlush(m_display);
+    xinput2::selectRawMotion(m_connection, m_root, on);
+    xcb_flush(m_connection);
 }
 
 void X11PointerSource::readEvents()
 {
-    bool moved = false;
-    while (XPending(m_display) > 0) {
-        XEvent event;
-        XNextEvent(m_display, &event);
-        if (event.xcookie.type == GenericEvent && event.xcookie.extension == m_xinputOpcode &&
-            event.xcookie.evtype == XI_RawMotion)
-            moved = true;
-    }
+    const bool read = takeEvents(m_connection, m_xinputOpcode, xcb_poll_for_event);
+    const bool moved = std::exchange(m_motionQueued, false) || read;
+    // A server gone away leaves the socket readable for ever; nothing more comes on it.
+    if (xcb_connection_has_error(m_connection))
+        m_notifier->setEnabled(false);
     // One report per watch: a fast mouse must not wake the program per event.
     if (moved && m_watching) {
         setMotionWatch(false);

@@ -2,8 +2,10 @@
 
 #include "pointer/pointersource.h"
 
+#include <cstdint>
+
 class QSocketNotifier;
-struct _XDisplay;
+struct xcb_connection_t;
 
 // The pointer on an X server: its place by one query each time, and its motion
 // through XInput 2 raw events on the root window, read only while watched, both
@@ -18,14 +20,17 @@ public:
     ~X11PointerSource() override;
 
     QPoint position() override;
-    bool reportsMotion() const override { return m_display != nullptr; }
+    bool reportsMotion() const override { return m_connection != nullptr; }
     void setMotionWatch(bool on) override;
 
 private:
     void readEvents();
 
-    _XDisplay *m_display = nullptr;
-    int m_xinputOpcode = 0;
+    xcb_connection_t *m_connection = nullptr;
+    std::uint32_t m_root = 0;
+    std::uint8_t m_xinputOpcode = 0;
     bool m_watching = false;
+    // Raw motion that came in with a reply, not yet reported.
+    bool m_motionQueued = false;
     QSocketNotifier *m_notifier = nullptr;
 };

@@ -1,7 +1,11 @@
 """The pupils follow the pointer after the eyes have come to rest: moved as a
 person moves it (XTest motion) they follow at once, and warped (which raises no
-motion) they follow within the slow poll's period."""
+motion) they follow within the slow poll's period. The X11 source's motion
+watch is also checked on its own, since the poll alone would move the pupils
+within these deadlines."""
 
+import os
+import subprocess
 import time
 import unittest
 
@@ -14,6 +18,9 @@ RED = 255                     # stored colours are 0x00BBGGRR
 POLL_PERIOD = 1.0
 FOLLOW_MOTION = POLL_PERIOD
 FOLLOW_WARP = POLL_PERIOD + 1.0
+
+# Moves the pointer under the X11 source's motion watch and counts its reports.
+SOURCE_CHECK = os.environ.get("PUPIX2_X11POINTERSOURCE", "")
 
 
 def pupil_centre_x(image):
@@ -79,6 +86,13 @@ class PointerTest(unittest.TestCase):
                         move(s, sides[side])
                         wait_until(lambda: self.pupils_look(s, geometries, side), deadline,
                                    "pupils to the %s" % side, interval=0.01)
+
+    @unittest.skipUnless(SOURCE_CHECK, "needs the built X11 pointer source check")
+    def test_x11_source_reports_motion_once_per_watch(self):
+        with Session(start_program=False) as s:
+            done = subprocess.run([SOURCE_CHECK], env=s.program_env(), cwd=str(s.tmp / "home"),
+                                  capture_output=True, text=True, timeout=120)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
     @staticmethod
     def warp(s, to):
