@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPixmap>
+#include <QProxyStyle>
+
+// The application's style: the desktop's own style (or the one -style or QT_STYLE_OVERRIDE
+// names), drawing every widget as that style does, but without decoding a picture before it
+// is shown. Left to itself Qt decodes the tool bar extension arrows when a menu bar is made and
+// Fusion's group box frame at each paint, each time through an image reader that first asks
+// every image format plugin about the file, which maps all of them into the process.
+//
+// - The tool bar extension icons (a menu bar's hidden overflow button has one) are asked of the
+//   base style only when something first uses them.
+// - Over Fusion in Qt 6.4, a group box frame is drawn as Fusion draws it, from the same
+//   picture, read once by the built-in PNG reader alone.
+//
+// Everything else goes to the base style unchanged.
+class LazyImageStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    // Without a base style, the desktop's (as QProxyStyle makes it, honouring the override).
+    explicit LazyImageStyle(QStyle *base = nullptr);
+
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+
+private:
+    bool drawsFusionGroupBoxFrame() const;
+    void drawFusionGroupBoxFrame(const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget) const;
+
+    // Fusion's group box picture, read at the first frame drawn.
+    mutable QPixmap m_groupBoxFrame;
+    mutable bool m_groupBoxFrameRead = false;
+};
