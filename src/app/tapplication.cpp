@@ -5,6 +5,7 @@
 #include "app/qttranslations.h"
 #include "app/windowset.h"
 #include "panel/tmainform.h"
+#include "widgets/lazyimagestyle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Before any widget: the desktop's style, which decodes no picture before it is shown.
+    setStyle(new LazyImageStyle);
     setApplicationName(programTitle());
     setQuitOnLastWindowClosed(false);
     installQtJapanese(this);
