@@ -36,10 +36,8 @@ window place is kept per user. The user interface is Japanese.")
 # The libraries come from dpkg-shlibdeps; Qt's X11 platform plugin and a Japanese Gothic face are
 # loaded at run time, so no library dependency would bring them in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The application's style reaches into QIcon's private part, whose layout holds only for the Qt
-# it was built with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-base-abi (= ${Qt6_VERSION}), fonts-ipafont-gothic | fonts-noto-cjk | fonts-vlgothic")
+    "qt6-qpa-plugins, fonts-ipafont-gothic | fonts-noto-cjk | fonts-vlgothic")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

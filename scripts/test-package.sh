@@ -10,10 +10,10 @@ rm -f pupix2_*.deb
 cpack -G DEB >/dev/null
 deb=$(ls pupix2_*.deb)
 echo "made $deb"
-# On a fresh machine apt-get brings what the program loads: Qt's libraries (the very Qt it was
-# built with), the X11 platform plugin and a Japanese Gothic face.
+# On a fresh machine apt-get brings what the program loads: Qt's libraries, the X11 platform
+# plugin and a Japanese Gothic face.
 depends=$(dpkg-deb -f "$deb" Depends)
-for wanted in libqt6widgets6 qt6-base-abi qt6-qpa-plugins fonts-ipafont-gothic; do
+for wanted in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic; do
     if ! grep -q "\b$wanted\b" <<<"$depends"; then
         echo "$deb does not depend on $wanted: $depends" >&2
         exit 1

@@ -2,172 +2,18 @@
 
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QIconEngine>
 #include <QImageReader>
 #include <QLibraryInfo>
+#include <QMenuBar>
 #include <QPainter>
-#include <QPointer>
 #include <QStyleOption>
-#include <QVersionNumber>
-#include <QtGui/private/qicon_p.h>
+#include <QToolButton>
 #include <QtWidgets/qdrawutil.h>
-#include <optional>
 
 namespace {
 
-// One of the base style's standard icons, asked of the base style at the icon's first use
-// (whatever QIcon calls first: a pixmap, its size, painting, a copy to change) with what the
-// icon was asked for with, then every call handed on to that icon's own engine, so that it
-// answers exactly as the base style's icon would have from the start.
-class DeferredStandardIconEngine final : public QIconEngine
-{
-public:
-    DeferredStandardIconEngine(const QStyle *base, QStyle::StandardPixmap which,
-                               const QStyleOption *option, const QWidget *widget)
-        : m_base(base), m_which(which), m_widget(widget),
-          m_layoutDirection(QGuiApplication::layoutDirection())
-    {
-        if (option) {
-            // Only the plain option's part is kept; what it points to may be gone by then.
-            m_option.emplace(*option);
-            m_option->styleObject = nullptr;
-        }
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        if (QIconEngine *engine = real())
-            engine->paint(painter, rect, mode, state);
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QIconEngine *engine = real();
-        return engine ? engine->actualSize(size, mode, state) : QSize();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QIconEngine *engine = real();
-        return engine ? engine->pixmap(size, mode, state) : QPixmap();
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
-    {
-        QIconEngine *engine = real();
-        return engine ? engine->scaledPixmap(size, mode, state, scale) : QPixmap();
-    }
-
-    void addPixmap(const QPixmap &pixmap, QIcon::Mode mode, QIcon::State state) override
-    {
-        if (QIconEngine *engine = realToChange())
-            engine->addPixmap(pixmap, mode, state);
-    }
-
-    void addFile(const QString &fileName, const QSize &size, QIcon::Mode mode,
-                 QIcon::State state) override
-    {
-        if (QIconEngine *engine = realToChange())
-            engine->addFile(fileName, size, mode, state);
-    }
-
-    QString key() const override
-    {
-        QIconEngine *engine = real();
-        return engine ? engine->key() : QIconEngine::key();
-    }
-
-    QIconEngine *clone() const override
-    {
-        if (QIconEngine *engine = real())
-            return engine->clone();
-        return new DeferredStandardIconEngine(*this);
-    }
-
-    bool read(QDataStream &in) override
-    {
-        QIconEngine *engine = realToChange();
-        return engine && engine->read(in);
-    }
-
-    bool write(QDataStream &out) const override
-    {
-        QIconEngine *engine = real();
-        return engine && engine->write(out);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        QIconEngine *engine = real();
-        return engine ? engine->availableSizes(mode, state) : QList<QSize>();
-    }
-
-    QString iconName() override
-    {
-        QIconEngine *engine = real();
-        return engine ? engine->iconName() : QString();
-    }
-
-    bool isNull() override
-    {
-        QIconEngine *engine = real();
-        return !engine || engine->isNull();
-    }
-
-    void virtual_hook(int id, void *data) override
-    {
-        if (QIconEngine *engine = real())
-            engine->virtual_hook(id, data);
-        else
-            QIconEngine::virtual_hook(id, data);
-    }
-
-private:
-    DeferredStandardIconEngine(const DeferredStandardIconEngine &other) = default;
-
-    // The base style's icon's engine, or null where the base style gave a null icon (or is
-    // gone). QIcon keeps its engine to itself, hence its private part.
-    QIconEngine *real() const
-    {
-        if (!m_asked) {
-            m_asked = true;
-            if (m_base)
-                m_icon = m_base->standardIcon(m_which, optionAsGiven(), m_widget);
-        }
-        const QIconPrivate *icon = m_icon.data_ptr();
-        return icon ? icon->engine : nullptr;
-    }
-
-    // The same engine, no longer shared with any other copy of the base style's icon.
-    QIconEngine *realToChange()
-    {
-        real();
-        m_icon.detach();
-        return real();
-    }
-
-    // Without an option a style goes by the application's layout direction, which is taken as
-    // it was when the icon was asked for.
-    const QStyleOption *optionAsGiven() const
-    {
-        if (m_option)
-            return &*m_option;
-        if (QGuiApplication::layoutDirection() == m_layoutDirection)
-            return nullptr;
-        m_option.emplace();
-        m_option->direction = m_layoutDirection;
-        return &*m_option;
-    }
-
-    const QPointer<const QStyle> m_base;
-    const QStyle::StandardPixmap m_which;
-    const QPointer<const QWidget> m_widget;
-    const Qt::LayoutDirection m_layoutDirection;
-    mutable std::optional<QStyleOption> m_option;
-    mutable bool m_asked = false;
-    mutable QIcon m_icon;
-};
+// The overflow button QMenuBar makes hidden, and shows only when its menus do not fit.
+const QString menuBarOverflowButton = QStringLiteral("qt_menubar_ext_button");
 
 // Qt 6.4's Fusion: the frame's picture, and the room above the frame, below a title line if the
 // box has a title or a check box.
@@ -184,13 +30,38 @@ LazyImageStyle::LazyImageStyle(QStyle *base) : QProxyStyle(base)
 QIcon LazyImageStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                    const QWidget *widget) const
 {
-    switch (standardIcon) {
-    case SP_ToolBarHorizontalExtensionButton:
-    case SP_ToolBarVerticalExtensionButton:
-        return QIcon(new DeferredStandardIconEngine(baseStyle(), standardIcon, option, widget));
-    default:
-        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    // Asked for by a menu bar as it makes its overflow button: given when the button first shows.
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton && !option &&
+        qobject_cast<const QMenuBar *>(widget))
+        return QIcon();
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
+}
+
+void LazyImageStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    auto *button = qobject_cast<QToolButton *>(widget);
+    if (button && button->objectName() == menuBarOverflowButton && button->icon().isNull() &&
+        qobject_cast<QMenuBar *>(button->parentWidget()))
+        button->installEventFilter(this);
+}
+
+void LazyImageStyle::unpolish(QWidget *widget)
+{
+    widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool LazyImageStyle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        // Only overflow buttons are watched; the icon is the one the menu bar asked for.
+        auto *button = static_cast<QToolButton *>(watched);
+        button->removeEventFilter(this);
+        button->setIcon(QProxyStyle::standardIcon(SP_ToolBarHorizontalExtensionButton, nullptr,
+                                                  button->parentWidget()));
     }
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 void LazyImageStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,

@@ -9,8 +9,8 @@
 // Fusion's group box frame at each paint, each time through an image reader that first asks
 // every image format plugin about the file, which maps all of them into the process.
 //
-// - The tool bar extension icons (a menu bar's hidden overflow button has one) are asked of the
-//   base style only when something first uses them.
+// - A menu bar's hidden overflow button is given its icon from the base style when it is first
+//   shown, which is when the menu bar's menus first do not fit.
 // - Over Fusion in Qt 6.4, a group box frame is drawn as Fusion draws it, from the same
 //   picture, read once by the built-in PNG reader alone.
 //
@@ -27,6 +27,13 @@ public:
                        const QWidget *widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    void polish(QWidget *widget) override;
+    void unpolish(QWidget *widget) override;
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool drawsFusionGroupBoxFrame() const;

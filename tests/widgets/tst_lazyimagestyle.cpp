@@ -1,16 +1,18 @@
 // The application's style draws exactly what its base style draws, without decoding a picture
-// through the image format plugins, and asks the base style for a deferred icon only when the
-// icon is first used.
+// through the image format plugins, and gives a menu bar's overflow button its icon only when
+// the button first shows.
 #include "widgets/lazyimagestyle.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -41,32 +43,6 @@ QImage rendered(QWidget &widget, qreal ratio)
     return image;
 }
 
-QImage painted(const QIcon &icon, const QSize &size, qreal ratio, QIcon::Mode mode)
-{
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    icon.paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode);
-    return image;
-}
-
-// Counts the standard icons asked of it.
-class CountingStyle : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-
-    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
-                       const QWidget *widget) const override
-    {
-        ++asked;
-        return QProxyStyle::standardIcon(standardIcon, option, widget);
-    }
-
-    mutable int asked = 0;
-};
-
 } // namespace
 
 class TestLazyImageStyle : public QObject
@@ -74,29 +50,46 @@ class TestLazyImageStyle : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_ownStyle = QApplication::style()->name(); }
     // First: the plain styles drawn by the cases after it load the plugins.
     void picturesDecodedWithoutFormatPlugins();
     void groupBoxDrawnAsByBaseStyle_data();
     void groupBoxDrawnAsByBaseStyle();
-    void extensionIconAsFromBaseStyle_data();
-    void extensionIconAsFromBaseStyle();
-    void extensionIconAskedOfBaseStyleAtFirstUse();
+    void menuBarOverflowIconGivenWhenFirstShown_data();
+    void menuBarOverflowIconGivenWhenFirstShown();
+    void otherStandardIconsAsFromBaseStyle();
     void baseStyleIsTheApplicationsOwn();
+
+private:
+    // Makes `style` the application's, as the program does, until the returned guard goes.
+    std::shared_ptr<void> useAsApplicationStyle(QStyle *style)
+    {
+        QApplication::setStyle(style);
+        return std::shared_ptr<void>(nullptr, [own = m_ownStyle](void *) {
+            QApplication::setStyle(QStyleFactory::create(own));
+        });
+    }
+
+    // The style the application made for itself.
+    QString m_ownStyle;
 };
 
 void TestLazyImageStyle::picturesDecodedWithoutFormatPlugins()
 {
     QVERIFY2(mappedImageFormatPlugins().isEmpty(),
              qPrintable(mappedImageFormatPlugins().join(u' ')));
-    LazyImageStyle style(QStyleFactory::create(QStringLiteral("fusion")));
-    QGroupBox box(QStringLiteral("色設定"));
-    box.setStyle(&style);
-    box.resize(160, 90);
-    const QImage image = rendered(box, 1.0);
-    QVERIFY(!image.isNull());
-    // Made, as a menu bar makes its overflow button's, and not yet shown.
-    const QIcon horizontal = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
-    const QIcon vertical = style.standardIcon(QStyle::SP_ToolBarVerticalExtensionButton);
+    const auto restore =
+        useAsApplicationStyle(new LazyImageStyle(QStyleFactory::create(QStringLiteral("fusion"))));
+    // A window with a menu bar, whose menus fit, and a group box, as the control panel has.
+    QWidget window;
+    auto *bar = new QMenuBar(&window);
+    bar->addAction(QStringLiteral("終了 ( &X )"));
+    auto *box = new QGroupBox(QStringLiteral("色設定"), &window);
+    box->setGeometry(0, 30, 160, 90);
+    window.resize(200, 130);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!rendered(window, 1.0).isNull());
     QVERIFY2(mappedImageFormatPlugins().isEmpty(),
              qPrintable(mappedImageFormatPlugins().join(u' ')));
 }
@@ -144,91 +137,69 @@ void TestLazyImageStyle::groupBoxDrawnAsByBaseStyle()
     QCOMPARE(images[1], images[0]);
 }
 
-void TestLazyImageStyle::extensionIconAsFromBaseStyle_data()
+void TestLazyImageStyle::menuBarOverflowIconGivenWhenFirstShown_data()
 {
-    QTest::addColumn<int>("which");
-    QTest::addColumn<int>("side");
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<QIcon::Mode>("mode");
-    QTest::addColumn<Qt::LayoutDirection>("direction");
-
-    const int horizontal = QStyle::SP_ToolBarHorizontalExtensionButton;
-    const int vertical = QStyle::SP_ToolBarVerticalExtensionButton;
-    for (const int side : {16, 32})
-        for (const qreal ratio : {1.0, 2.0}) {
-            QTest::addRow("horizontal %d @%g", side, ratio)
-                << horizontal << side << ratio << QIcon::Normal << Qt::LeftToRight;
-            QTest::addRow("vertical %d @%g", side, ratio)
-                << vertical << side << ratio << QIcon::Normal << Qt::LeftToRight;
-        }
-    QTest::newRow("horizontal between its sizes")
-        << horizontal << 20 << 1.0 << QIcon::Normal << Qt::LeftToRight;
-    QTest::newRow("horizontal disabled")
-        << horizontal << 16 << 1.0 << QIcon::Disabled << Qt::LeftToRight;
-    QTest::newRow("horizontal right to left")
-        << horizontal << 16 << 1.0 << QIcon::Normal << Qt::RightToLeft;
+    QTest::addColumn<QString>("base");
+    QTest::newRow("fusion") << QStringLiteral("fusion");
+    QTest::newRow("windows") << QStringLiteral("windows");
 }
 
-void TestLazyImageStyle::extensionIconAsFromBaseStyle()
+void TestLazyImageStyle::menuBarOverflowIconGivenWhenFirstShown()
 {
-    QFETCH(int, which);
-    QFETCH(int, side);
-    QFETCH(qreal, ratio);
-    QFETCH(QIcon::Mode, mode);
-    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, base);
+    // A menu bar asks the application's style as it is made.
+    const auto restore = useAsApplicationStyle(new LazyImageStyle(QStyleFactory::create(base)));
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(base));
 
+    QWidget window;
+    auto *bar = new QMenuBar(&window);
+    for (const char *title : {"ファイル(&F)", "編集(&E)", "表示(&V)", "ヘルプ(&H)"})
+        bar->addAction(QString::fromUtf8(title));
+    auto *button = bar->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+    QVERIFY(button);
+    bar->resize(bar->sizeHint());
+    window.resize(bar->sizeHint());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Its menus fit: the button was never shown and has no icon yet.
+    QVERIFY(!button->isVisible());
+    QVERIFY(button->icon().isNull());
+
+    // Too narrow for its menus: the button shows with the base style's icon.
+    bar->resize(bar->sizeHint().width() / 2, bar->height());
+    QTRY_VERIFY(button->isVisible());
+    const QIcon expected =
+        plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bar);
+    QVERIFY(!button->icon().isNull());
+    for (const int side : {8, 16, 32})
+        for (const qreal ratio : {1.0, 2.0})
+            QCOMPARE(button->icon().pixmap(QSize(side, side), ratio).toImage(),
+                     expected.pixmap(QSize(side, side), ratio).toImage());
+    QCOMPARE(button->icon().availableSizes(), expected.availableSizes());
+}
+
+void TestLazyImageStyle::otherStandardIconsAsFromBaseStyle()
+{
+    // The same icon asked for outside a menu bar (a tool bar's, say) comes at once.
     const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("fusion")));
     LazyImageStyle lazy(QStyleFactory::create(QStringLiteral("fusion")));
-    // As a menu bar asks, without an option, and as a tool bar does, with one.
-    QStyleOption option;
-    option.direction = direction;
-    const QStyleOption *asked = direction == Qt::LeftToRight ? nullptr : &option;
-    const auto standard = QStyle::StandardPixmap(which);
-    const QIcon expected = plain->standardIcon(standard, asked);
-    const QIcon icon = lazy.standardIcon(standard, asked);
-
-    const QSize size(side, side);
-    const QPixmap expectedPixmap = expected.pixmap(size, ratio, mode);
-    const QPixmap pixmap = icon.pixmap(size, ratio, mode);
-    QVERIFY(!expectedPixmap.isNull());
-    QCOMPARE(pixmap.devicePixelRatio(), expectedPixmap.devicePixelRatio());
-    QCOMPARE(pixmap.toImage(), expectedPixmap.toImage());
-    QCOMPARE(painted(icon, size, ratio, mode), painted(expected, size, ratio, mode));
-    QCOMPARE(icon.actualSize(size, mode), expected.actualSize(size, mode));
-    QCOMPARE(icon.availableSizes(mode), expected.availableSizes(mode));
-    QCOMPARE(icon.isNull(), expected.isNull());
-}
-
-void TestLazyImageStyle::extensionIconAskedOfBaseStyleAtFirstUse()
-{
-    auto *counting = new CountingStyle(QStyleFactory::create(QStringLiteral("fusion")));
-    LazyImageStyle style(counting);
-
-    const QIcon icon = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
-    const QIcon copy = icon;
-    QCOMPARE(counting->asked, 0);
-    QVERIFY(!icon.pixmap(16).isNull());
-    QCOMPARE(counting->asked, 1);
-    QVERIFY(!copy.pixmap(32).isNull());
-    QVERIFY(!icon.availableSizes().isEmpty());
-    QCOMPARE(counting->asked, 1);
-    // A changed copy has an engine of its own, the base style's.
-    QIcon changed = icon;
-    QPixmap extra(8, 8);
-    extra.fill(Qt::red);
-    changed.addPixmap(extra, QIcon::Active);
-    QCOMPARE(counting->asked, 1);
-    QCOMPARE(changed.pixmap(8, QIcon::Active).toImage(), extra.toImage());
-    QVERIFY(icon.pixmap(8, QIcon::Active).toImage() != extra.toImage());
+    QWidget elsewhere;
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_DialogOkButton}) {
+        const QIcon icon = lazy.standardIcon(which, nullptr, &elsewhere);
+        const QIcon expected = plain->standardIcon(which, nullptr, &elsewhere);
+        QCOMPARE(icon.isNull(), expected.isNull());
+        QCOMPARE(icon.pixmap(16).toImage(), expected.pixmap(16).toImage());
+    }
 }
 
 void TestLazyImageStyle::baseStyleIsTheApplicationsOwn()
 {
     // The style the application made for itself: the desktop's, or the one its -style argument
     // or QT_STYLE_OVERRIDE names (the test is also run with each).
-    const QString own = QApplication::style()->name();
     LazyImageStyle style;
-    QCOMPARE(style.baseStyle()->name(), own);
+    QCOMPARE(style.baseStyle()->name(), m_ownStyle);
 }
 
 QTEST_MAIN(TestLazyImageStyle)
