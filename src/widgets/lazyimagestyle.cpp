@@ -1,8 +1,9 @@
 #include "widgets/lazyimagestyle.h"
 
+#include "widgets/fusiongroupboxpicture.h"
+
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QPainter>
@@ -15,10 +16,8 @@ namespace {
 // The overflow button QMenuBar makes hidden, and shows only when its menus do not fit.
 const QString menuBarOverflowButton = QStringLiteral("qt_menubar_ext_button");
 
-// Qt 6.4's Fusion: the frame's picture, and the room above the frame, below a title line if the
-// box has a title or a check box.
-const QString fusionGroupBoxPicture =
-    QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+// Qt 6.4's Fusion: the room above the frame, below a title line if the box has a title or a
+// check box.
 constexpr int fusionGroupBoxTopMargin = 3;
 
 } // namespace
@@ -85,12 +84,11 @@ bool LazyImageStyle::drawsFusionGroupBoxFrame() const
 void LazyImageStyle::drawFusionGroupBoxFrame(const QStyleOption *option, QPainter *painter,
                                              const QWidget *widget) const
 {
-    if (!m_groupBoxFrameRead) {
-        m_groupBoxFrameRead = true;
-        // The picture is a PNG: the built-in reader, and no plugin asked about it first.
-        QImageReader reader(fusionGroupBoxPicture, "png");
-        reader.setAutoDetectImageFormat(false);
-        m_groupBoxFrame = QPixmap::fromImage(reader.read());
+    if (m_groupBoxFrame.isNull()) {
+        // Fusion's own picture, decoded when the program was built.
+        using namespace fusiongroupbox;
+        m_groupBoxFrame =
+            QPixmap::fromImage(QImage(kPixels, kWidth, kHeight, kBytesPerLine, kFormat));
     }
     // Fusion asks its own metric without an option or widget.
     int topMargin = fusionGroupBoxTopMargin;

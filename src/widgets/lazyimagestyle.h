@@ -12,7 +12,7 @@
 // - A menu bar's hidden overflow button is given its icon from the base style when it is first
 //   shown, which is when the menu bar's menus first do not fit.
 // - Over Fusion in Qt 6.4, a group box frame is drawn as Fusion draws it, from the same
-//   picture, read once by the built-in PNG reader alone.
+//   picture, decoded when the program was built (tools/fusionpicture.cpp).
 //
 // Everything else goes to the base style unchanged.
 class LazyImageStyle : public QProxyStyle
@@ -40,7 +40,6 @@ private:
     void drawFusionGroupBoxFrame(const QStyleOption *option, QPainter *painter,
                                  const QWidget *widget) const;
 
-    // Fusion's group box picture, read at the first frame drawn.
+    // Fusion's group box picture, made at the first frame drawn.
     mutable QPixmap m_groupBoxFrame;
-    mutable bool m_groupBoxFrameRead = false;
 };
