@@ -118,7 +118,7 @@ def measure(args, window_manager, fonts_config, label):
             if not rows:
                 continue
             painted = [r[1] for r in rows]
-            print("  %-16s %10.1f %10.1f %6.1f–%-7.1f %8.1f MiB" % (
+            print("  %-16s %10.1f %10.1f %6.1f–%-7.1f %8.2f MiB" % (
                 name, statistics.median(r[0] for r in rows), statistics.median(painted),
                 min(painted), max(painted), statistics.median(r[2] for r in rows) / 1024))
         if not args.no_phases:
