@@ -2,8 +2,8 @@
 
 #include "widgets/fusiongroupboxpicture.h"
 
+#include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QPainter>
