@@ -24,8 +24,10 @@ public:
             qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0)
             return QStringLiteral("LTR");
         std::call_once(m_loadOnce, [this] {
-            m_texts.load(QStringLiteral("qtbase_ja"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+            // Checked readable when installed; should it fail now, the texts stay English.
+            if (!m_texts.load(QStringLiteral("qtbase_ja"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                qWarning("qtbase_ja.qm could not be read: Qt's own texts stay English");
         });
         return m_texts.translate(context, sourceText, disambiguation, n);
     }
