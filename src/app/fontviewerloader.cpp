@@ -1,24 +1,13 @@
 #include "app/fontviewerloader.h"
 
+#include "app/programfile.h"
 #include "fontviewer/fontviewerwindows.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <stdexcept>
 
 namespace {
 const FontViewerWindows *chosen = nullptr;
-
-QString modulePath()
-{
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString besideProgram = programFolder.filePath(QStringLiteral(PUPIX2_FONTVIEWER_MODULE));
-    return QFileInfo::exists(besideProgram) ? besideProgram
-                                            : QDir::cleanPath(programFolder.filePath(
-                                                  QStringLiteral(PUPIX2_INSTALLED_FONTVIEWER)));
-}
 } // namespace
 
 const FontViewerWindows &fontViewerWindows()
@@ -26,7 +15,8 @@ const FontViewerWindows &fontViewerWindows()
     if (chosen)
         return *chosen;
     // Never unloaded: the viewer's classes and their meta objects live in it.
-    QLibrary module(modulePath());
+    QLibrary module(programFile(QStringLiteral(PUPIX2_FONTVIEWER_MODULE),
+                                QStringLiteral(PUPIX2_INSTALLED_FONTVIEWER)));
     const auto entry =
         reinterpret_cast<FontViewerWindowsEntry>(module.resolve(kFontViewerWindowsEntry));
     if (!entry)

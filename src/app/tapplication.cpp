@@ -2,13 +2,12 @@
 
 #include "app/errorline.h"
 #include "app/logoffwatcher.h"
+#include "app/programfile.h"
 #include "app/qttranslations.h"
 #include "app/windowset.h"
 #include "panel/tmainform.h"
 #include "widgets/lazyimagestyle.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
 
@@ -19,14 +18,9 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(programTitle());
     setQuitOnLastWindowClosed(false);
     installQtJapanese(this);
-    // Built, the help document sits beside the program; installed, in the data folder, found
-    // from the program's own place so that any install prefix works.
-    const QDir programFolder(applicationDirPath());
-    const QString besideProgram = programFolder.filePath(QStringLiteral("help/pupix.html"));
+    // Installed, the help document is in the data folder.
     m_helpFile =
-        QFileInfo::exists(besideProgram)
-            ? besideProgram
-            : QDir::cleanPath(programFolder.filePath(QStringLiteral(PUPIX2_INSTALLED_HELP)));
+        programFile(QStringLiteral("help/pupix.html"), QStringLiteral(PUPIX2_INSTALLED_HELP));
 }
 
 TApplication::~TApplication() = default;
