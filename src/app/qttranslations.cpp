@@ -13,7 +13,9 @@ namespace {
 class QtJapaneseTranslator : public QTranslator
 {
 public:
-    using QTranslator::QTranslator;
+    QtJapaneseTranslator(const QString &file, QObject *parent) : QTranslator(parent), m_file(file)
+    {
+    }
 
     QString translate(const char *context, const char *sourceText,
                       const char *disambiguation = nullptr, int n = -1) const override
@@ -25,9 +27,8 @@ public:
             return QStringLiteral("LTR");
         std::call_once(m_loadOnce, [this] {
             // Checked readable when installed; should it fail now, the texts stay English.
-            if (!m_texts.load(QStringLiteral("qtbase_ja"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-                qWarning("qtbase_ja.qm could not be read: Qt's own texts stay English");
+            if (!m_texts.load(m_file))
+                qWarning("%s could not be read: Qt's own texts stay English", qPrintable(m_file));
         });
         return m_texts.translate(context, sourceText, disambiguation, n);
     }
@@ -35,6 +36,7 @@ public:
     bool isEmpty() const override { return false; }
 
 private:
+    const QString m_file;
     mutable std::once_flag m_loadOnce;
     mutable QTranslator m_texts;
 };
@@ -46,5 +48,5 @@ bool installQtJapanese(QCoreApplication *application)
         QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
     if (!QFileInfo(file).isReadable())
         return false;
-    return QCoreApplication::installTranslator(new QtJapaneseTranslator(application));
+    return QCoreApplication::installTranslator(new QtJapaneseTranslator(file, application));
 }
