@@ -478,6 +478,13 @@ class Session:
         env.update(self.extra_env)
         return env
 
+    def run_check(self, program, timeout=120):
+        """Runs a built check program on this display as the program would run, from its
+        HOME; returns its exit code and everything it printed."""
+        done = subprocess.run([str(program)], env=self.program_env(), cwd=str(self.tmp / "home"),
+                              capture_output=True, text=True, timeout=timeout)
+        return done.returncode, done.stdout + done.stderr
+
     def _x(self, argv, check=True, timeout=20):
         """Runs an X tool on this display and returns its stdout."""
         done = subprocess.run(argv, env=self.tool_env(), capture_output=True,

@@ -3,7 +3,6 @@ looks, the docked pair, a blink frame by frame, and dragging an eye."""
 
 import math
 import os
-import subprocess
 import threading
 import time
 import unittest
@@ -407,9 +406,8 @@ class EyesTest(unittest.TestCase):
         # The default eye, a thick rotated coloured pair and lid frames, each shown
         # through a repaint, then straight onto the window, then after an exposure.
         with Session(start_program=False) as s:
-            done = subprocess.run([SCREEN_CHECK], env=s.program_env(), cwd=str(s.tmp / "home"),
-                                  capture_output=True, text=True, timeout=120)
-            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            code, output = s.run_check(SCREEN_CHECK)
+            self.assertEqual(code, 0, output)
 
     # -- drag -------------------------------------------------------------------
 

@@ -5,7 +5,6 @@ watch is also checked on its own, since the poll alone would move the pupils
 within these deadlines."""
 
 import os
-import subprocess
 import time
 import unittest
 
@@ -90,9 +89,8 @@ class PointerTest(unittest.TestCase):
     @unittest.skipUnless(SOURCE_CHECK, "needs the built X11 pointer source check")
     def test_x11_source_reports_motion_once_per_watch(self):
         with Session(start_program=False) as s:
-            done = subprocess.run([SOURCE_CHECK], env=s.program_env(), cwd=str(s.tmp / "home"),
-                                  capture_output=True, text=True, timeout=120)
-            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            code, output = s.run_check(SOURCE_CHECK)
+            self.assertEqual(code, 0, output)
 
     @staticmethod
     def warp(s, to):
