@@ -8,9 +8,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QMenuBar>
-#include <QPainter>
 #include <QStyleFactory>
-#include <QStyleOption>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
