@@ -44,7 +44,7 @@ void TEyeWindow::FormCreate()
                                        QSize(place.width, place.height), m_traits.designedPlace));
     };
     try {
-        auto store = openSettingsStore(kSettingsKeyPath);
+        auto store = openSettingsStore(kSettingsKeyPath, m_seen);
         loadEyePlace(*store, m_traits.side, place);
     } catch (...) {
         applyPlace();
@@ -343,7 +343,7 @@ void TEyeWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void TEyeWindow::FormHide()
 {
-    auto store = openSettingsStore(kSettingsKeyPath);
+    auto store = openSettingsStore(kSettingsKeyPath, m_seen);
     const QPoint at = place();
     saveEyePlace(*store, m_traits.side, {at.x(), at.y(), width(), height()});
     store->close();

@@ -5,6 +5,7 @@
 #include "eye/x11frameoutput.h"
 #include "eye/x11nativewindow.h"
 #include "settings/eyeplacesettings.h"
+#include "settings/seenvalues.h"
 
 #include <QImage>
 #include <QPoint>
@@ -86,6 +87,7 @@ private:
     void copyToBackingStore(const QRect &area, bool withBackground);
 
     const Traits m_traits;
+    SeenValues m_seen; // what the store held of this eye's place as last read or written
     std::optional<EyeShape> m_shape; // logical pixels
     qreal m_ratio = 1.0;
     EyeOutline m_outline;
