@@ -178,6 +178,23 @@ void createWindowSetEyesFirst(const ReportError &reportError, std::function<void
     new FirstPaintWatch(shown, kPanelPatienceMs, makeRest);
 }
 
+SettingsSnapshot::Settings settingsAsTheyStand()
+{
+    SettingsSnapshot::Settings settings{
+        MainForm->currentSettings(), MainForm->seenValues(), {}, {}};
+    const auto eye = [](const TEyeWindow *window) -> std::optional<SettingsSnapshot::Eye> {
+        if (!window || !window->isVisible())
+            return std::nullopt;
+        // Asking the display could hold this thread.
+        const QPoint at = window->knownPlace();
+        return SettingsSnapshot::Eye{{at.x(), at.y(), window->width(), window->height()},
+                                     window->seenValues()};
+    };
+    settings.right = eye(RightEye);
+    settings.left = eye(LeftEye);
+    return settings;
+}
+
 void destroyWindowSet()
 {
     // Ended before the control panel was made: its pointer source has no owner yet.

@@ -130,6 +130,15 @@ QPoint TEyeWindow::place() const
                         devicePixelRatio());
 }
 
+QPoint TEyeWindow::knownPlace() const
+{
+    if (!isVisible() || !m_deviceGeometry || !m_deviceGeometry->isValid())
+        return pos();
+    const QScreen *on = screen();
+    return logicalPlace(m_deviceGeometry->topLeft(), on ? on->geometry().topLeft() : QPoint(),
+                        devicePixelRatio());
+}
+
 void TEyeWindow::moveToDevicePlace(const QPoint &place)
 {
     if (!m_native.isAvailable()) {

@@ -73,6 +73,8 @@ public:
 
     // The values the close query would save.
     PanelSettings currentSettings() const;
+    // What the store held of them when the panel last read or wrote it.
+    const SeenValues &seenValues() const { return m_seen; }
     // A blink is under way and shows on the coming frames.
     bool isBlinking() const { return FBlink.FBlinking; }
 

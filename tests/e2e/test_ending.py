@@ -170,6 +170,30 @@ class EndingTest(unittest.TestCase):
             mainform = s.read_settings()["MainForm"]
             self.assertEqual(mainform.get("vis"), "1")
 
+    def test_signal_while_the_display_is_held_ends_with_the_settings_saved(self):
+        # The close query's eyes ask the held X server where they are, and wait on it.
+        settings = {"MainForm": {"Lkakudo": "90", "hiritu": "120"}}
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                with Session(settings=settings) as s:
+                    s.wait_window(PANEL_TITLE)
+                    s.wait_window("LeftEye")
+                    s.signal_x_server(signal.SIGSTOP)
+                    try:
+                        asked = time.monotonic()
+                        s.send_signal(sig)
+                        code = s.wait_exit(timeout=10)
+                        took = time.monotonic() - asked
+                    finally:
+                        s.signal_x_server(signal.SIGCONT)
+                    self.assertEqual(code, 0, s.log_text())
+                    self.assertLess(took, END_WITHIN)
+                    saved = s.read_settings()
+                    # Saved by the program's rules: 90 is read as 45 and saved so.
+                    self.assertEqual(saved["MainForm"].get("Lkakudo"), "45")
+                    self.assertEqual(saved["MainForm"].get("hiritu"), "120")
+                    self.assertIn("top", saved["LeftEye"])
+
 
 if __name__ == "__main__":
     unittest.main()

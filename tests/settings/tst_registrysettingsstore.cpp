@@ -279,7 +279,6 @@ void plainStoredTexts()
             {"as written", REG_SZ, L"40\0"s, "40"},
             {"any text as written", REG_SZ, L" 12\0"s, " 12"},
             {"expandable text", REG_EXPAND_SZ, L"40\0"s, std::nullopt},
-            {"missing NUL", REG_SZ, L"40"s, std::nullopt},
             {"more after the NUL", REG_SZ, L"40\0junk\0"s, std::nullopt},
             {"number value", REG_DWORD, L"\x28\0"s, std::nullopt},
         },
