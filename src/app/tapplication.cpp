@@ -18,8 +18,9 @@
 
 namespace {
 // How long a termination signal waits for the user-interface thread before the settings are
-// saved from another thread: the program is to end within two seconds of the signal.
+// saved from another thread, and then for the program to end: within two seconds in all.
 constexpr std::chrono::milliseconds kAnswerPatience{1500};
+constexpr std::chrono::milliseconds kTeardownPatience{400};
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
@@ -83,7 +84,7 @@ int TApplication::run()
     std::unique_ptr<TerminationWatch> watch;
     if (const int fd = terminationWatchSocket(); fd >= 0) {
         watch = std::make_unique<TerminationWatch>(
-            [fd] { return awaitTerminationSignal(fd); }, kAnswerPatience,
+            [fd] { return awaitTerminationSignal(fd); }, kAnswerPatience, kTeardownPatience,
             [snapshot = m_snapshot] { return snapshot->save(); },
             [](int exitCode) { std::_Exit(exitCode); });
     }

@@ -82,7 +82,7 @@ bool awaitTerminationSignal(int fd)
     if (ready < 0)
         return false;
     char buffer[16];
-    while (::read(fd, buffer, sizeof buffer) > 0) {
+    while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
     }
     return true;
 }

@@ -8,6 +8,7 @@ struct TerminationWatch::State
 {
     AwaitSignal awaitSignal;
     std::chrono::milliseconds patience;
+    std::chrono::milliseconds teardownPatience;
     SaveSettings save;
     EndProcess end;
 
@@ -20,11 +21,13 @@ struct TerminationWatch::State
 };
 
 TerminationWatch::TerminationWatch(AwaitSignal awaitSignal, std::chrono::milliseconds patience,
-                                   SaveSettings save, EndProcess end)
+                                   std::chrono::milliseconds teardownPatience, SaveSettings save,
+                                   EndProcess end)
     : m_state(std::make_shared<State>())
 {
     m_state->awaitSignal = std::move(awaitSignal);
     m_state->patience = patience;
+    m_state->teardownPatience = teardownPatience;
     m_state->save = std::move(save);
     m_state->end = std::move(end);
     // Detached: a wait for a signal cannot be cut short, and the state outlives this object.
@@ -71,6 +74,6 @@ void TerminationWatch::watch(const std::shared_ptr<State> &state)
     // The close query has saved; should tearing down hang, the process still ends.
     const int exitCode = state->exitCode;
     lock.unlock();
-    std::this_thread::sleep_for(state->patience);
+    std::this_thread::sleep_for(state->teardownPatience);
     state->end(exitCode);
 }
