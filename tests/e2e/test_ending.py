@@ -4,6 +4,7 @@ why, and leaves the old settings file as it was."""
 
 import fcntl
 import os
+import platform
 import signal
 import subprocess
 import time
@@ -183,6 +184,7 @@ class EndingTest(unittest.TestCase):
             mainform = s.read_settings()["MainForm"]
             self.assertEqual(mainform.get("vis"), "1")
 
+    @unittest.skipUnless(platform.machine() == "x86_64", "reads x86-64 system call numbers")
     def test_signal_while_the_display_is_held_ends_with_the_settings_saved(self):
         settings = {"MainForm": {"Lkakudo": "90", "hiritu": "120"}}
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
