@@ -10,10 +10,12 @@ import unittest
 from harness import PANEL_TITLE, Session, wait_until
 
 ROUNDS = 20
-# Client-area points of the right arrows of 「横」 (eye width) and 「縦」 (eye height).
+# Client-area points of the right arrows of 「横」 (eye width) and 「縦」 (eye height), and of
+# the box that links the width to the height (checked once the panel is shown).
 CLIENT_SIZE = (228, 247)
 WIDTH_STEP = (184, 12)
 HEIGHT_STEP = (184, 32)
+LINK_BOX = (216, 21)
 STORED = {"MainForm": {"width": "40", "pupixh": "30", "left": "300", "top": "120"}}
 ENDINGS = ("SIGTERM together", "closed one after the other", "closed and SIGTERM together")
 
@@ -42,12 +44,15 @@ class Copy:
             return ids[0] if ids else None
         return wait_until(found, 30, "a copy's window %r" % title)
 
-    def step(self, point, times):
-        """Clicks an arrow of the panel, then waits until the eye's size shows every step."""
-        before = self.s.window_geometry(self.eye)[2:]
+    def click(self, point, times=1):
         x, y, w, h = self.s.window_geometry(self.panel)
         self.s.move_pointer(x + w - CLIENT_SIZE[0] + point[0], y + h - CLIENT_SIZE[1] + point[1])
         self.s.click(repeat=times)
+
+    def step(self, point, times):
+        """Clicks an arrow of the panel, then waits until the eye's size shows every step."""
+        before = self.s.window_geometry(self.eye)[2:]
+        self.click(point, times)
         wait_until(lambda: self.changed(before, times), 10, "the eye to take the new size")
 
     def changed(self, before, times):
@@ -81,8 +86,10 @@ class TwoCopiesTest(unittest.TestCase):
             # B's panel stands beside A's, so that each is clicked on its own.
             s._x(["xdotool", "windowmove", str(b.panel), "600", "120"])
             wait_until(lambda: s.window_geometry(b.panel)[0] >= 560, 10, "B's panel to move")
-            a.step(WIDTH_STEP, 2)
-            b.step(HEIGHT_STEP, 2)
+            # A changes the height alone, B the width alone (the two unlinked first).
+            a.step(HEIGHT_STEP, 2)
+            b.click(LINK_BOX)
+            b.step(WIDTH_STEP, 2)
             if ending == "SIGTERM together":
                 a.proc.send_signal(signal.SIGTERM)
                 b.proc.send_signal(signal.SIGTERM)
