@@ -5,6 +5,7 @@
 #include "pointer/pointerbusnames.h"
 #include "pointer/pointerreport.h"
 #include "pointer/privatefolder.h"
+#include "pointer/screenclamp.h"
 #include "pointer/screendevicepoint.h"
 
 #include <QDBusMessage>
@@ -50,8 +51,12 @@ KWinScriptFeed::KWinScriptFeed(const QDBusConnection &bus, QObject *parent)
 {
     connect(m_report, &PointerReport::reported, this, [this](QPointF place) {
         m_firstReport->stop();
-        if (m_running)
-            emit positionArrived(kwinPlaceOnScreen(place, m_kwinScreen, screenDeviceSize()));
+        if (!m_running)
+            return;
+        const QSizeF screen = screenDeviceSize();
+        const QPointF onScreen =
+            clampToScreen(place, m_kwinScreen.isEmpty() ? screen : m_kwinScreen);
+        emit positionArrived(kwinPlaceOnScreen(onScreen, m_kwinScreen, screen));
     });
     connect(m_report, &PointerReport::screenReported, this,
             [this](QSizeF size) { m_kwinScreen = size; });
@@ -130,6 +135,9 @@ void KWinScriptFeed::load()
              {m_slot.scriptPath(), scriptName()}, [this](const QDBusMessage &reply) {
                  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
                      return;
+                 // The answer comes from the connection owning KWin's name,
+                 // the one the script will call from.
+                 m_report->acceptFrom(reply.service());
                  bool ok = false;
                  const int id = reply.arguments().constFirst().toInt(&ok);
                  if (ok && id >= 0) {
