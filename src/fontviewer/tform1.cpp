@@ -328,12 +328,14 @@ void TForm1::BitBtn2Click()
         return;
     if (PrSetup()->exec() != QDialog::Accepted)
         return;
-    printOnSharedPrinter(this, [this](QPrinter &device) {
-        LinePrinter printer(&device);
-        printer.open();
-        printSampleSheet(printer, selectedFace(), Memo1->toPlainText());
-        printer.close();
-    });
+    // Read now: the job runs on a thread of its own, while the windows stay live.
+    printOnSharedPrinter(this,
+                         [face = selectedFace(), text = Memo1->toPlainText()](QPrinter &device) {
+                             LinePrinter printer(&device);
+                             printer.open();
+                             printSampleSheet(printer, face, text);
+                             printer.close();
+                         });
 }
 
 void TForm1::Menu1Click()

@@ -23,8 +23,10 @@
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 TListForm *ListForm = nullptr;
 
@@ -221,9 +223,14 @@ void TListForm::SpeedButton1Click()
         return;
     if (PrSetD()->exec() != QDialog::Accepted)
         return;
-    printOnSharedPrinter(this, [this](QPrinter &printer) {
+    // The sheet as it stands now, the job's own: it runs on a thread of its own, while the sheet
+    // stays open to edits, and may outlive the sheet's content when its server stops answering.
+    // Released where the sheet lives.
+    const std::shared_ptr<QTextDocument> sheet(RichEdit1->document()->clone(),
+                                               [](QTextDocument *copy) { copy->deleteLater(); });
+    printOnSharedPrinter(this, [sheet](QPrinter &printer) {
         printer.setDocName(QStringLiteral("フォントビューワ"));
-        printDocument(*RichEdit1->document(), printer);
+        printDocument(*sheet, printer);
     });
 }
 
