@@ -112,7 +112,7 @@ std::optional<PrintJobEnd> runPrintJob(QPrinter &printer, std::function<void(QPr
     }
     if (!shared->done) {
         g_state = PrintJobState::Left;
-        return PrintJobEnd{notAnswering, {}};
+        return PrintJobEnd{notAnswering, {}, true};
     }
     return shared->end;
 }

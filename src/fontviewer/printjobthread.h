@@ -8,11 +8,13 @@
 
 class QPrinter;
 
-// How a job run on a thread of its own ended: with an error box's text, or handed over.
+// How a job run on a thread of its own ended: with an error box's text, or handed over; or how
+// it was left to end by itself.
 struct PrintJobEnd
 {
     QString error;
     QueueHandOver handOver;
+    bool left = false;
 };
 
 // Runs `job` on `printer` on a thread of its own and asks there how the hand-over to the print

@@ -10,6 +10,8 @@
 
 namespace {
 QPrinter *g_printer = nullptr;
+// What was said of the job left to a server that stopped answering.
+QString g_leftJobError;
 
 void releasePrinter()
 {
@@ -38,8 +40,7 @@ bool printServerReady(QWidget *owner)
         return false; // asked again while the job runs: the first request stands
     case PrintJobState::Left:
         // The job its server held up still has the printer.
-        showPrintError(owner,
-                       QString::fromUtf8(kPrinterNotAnswering).arg(g_printer->printerName()));
+        showPrintError(owner, g_leftJobError);
         return false;
     case PrintJobState::None:
         break;
@@ -53,6 +54,8 @@ void printOnSharedPrinter(QWidget *owner, std::function<void(QPrinter &)> job)
     const std::optional<PrintJobEnd> end = runPrintJob(sharedPrinter(), std::move(job));
     if (!end)
         return; // the program is ending
+    if (end->left)
+        g_leftJobError = end->error;
     if (!end->error.isEmpty())
         showPrintError(owner, end->error);
     else
