@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -67,7 +68,14 @@ std::optional<PrintJobEnd> runPrintJob(QPrinter &printer, std::function<void(QPr
     const QString printerName = printer.printerName();
     auto shared = std::make_shared<Job>();
     g_state = PrintJobState::Waited;
-    std::thread([&printer, job = std::move(job), shared] { run(printer, job, *shared); }).detach();
+    try {
+        std::thread([&printer, job = std::move(job), shared] {
+            run(printer, job, *shared);
+        }).detach();
+    } catch (const std::system_error &) {
+        g_state = PrintJobState::None;
+        return PrintJobEnd{QString::fromUtf8(kCannotStartPrinting), {}, false};
+    }
 
     const auto isDone = [&shared] {
         const std::lock_guard lock(shared->mutex);
