@@ -145,6 +145,16 @@ class PrintServerTest(PrintServerCase):
             self.assertEqual(s.terminate(), 0)
             self.assertLess(time.monotonic() - asked, END_WITHIN)
 
+    def test_logoff_while_a_job_waits_on_the_stopped_server_ends_at_once(self):
+        with Session(window_manager=True,
+                     extra_env={"CUPS_SERVER": os.environ["CUPS_SERVER"]}) as s:
+            _, viewer = self.open_viewer(s)
+            self.print_with_server_stopped(s, viewer, "s")
+            asked = time.monotonic()
+            s.send_signal(signal.SIGTERM)
+            self.assertEqual(s.wait_exit(timeout=SHORT), 0)
+            self.assertLess(time.monotonic() - asked, END_WITHIN)
+
     def test_logoff_while_the_stopped_server_is_asked_ends_at_once(self):
         with Session(window_manager=True,
                      extra_env={"CUPS_SERVER": os.environ["CUPS_SERVER"]}) as s:
