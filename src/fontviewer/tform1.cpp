@@ -1,6 +1,7 @@
 #include "fontviewer/tform1.h"
 
 #include "faces/japanesefaces.h"
+#include "fontviewer/checkedprintdialog.h"
 #include "fontviewer/fallbackhighlighter.h"
 #include "fontviewer/fontlist.h"
 #include "fontviewer/lineprinter.h"
@@ -316,7 +317,7 @@ void TForm1::SpeedButton3Click()
 QPrintDialog *TForm1::PrSetup()
 {
     if (!m_prSetup) {
-        m_prSetup = new QPrintDialog(&sharedPrinter(), this);
+        m_prSetup = new CheckedPrintDialog(&sharedPrinter(), this);
         m_prSetup->setObjectName(QStringLiteral("PrSetup"));
     }
     return m_prSetup;

@@ -1,6 +1,7 @@
 #include "fontviewer/tlistform.h"
 
 #include "faces/japanesefaces.h"
+#include "fontviewer/checkedprintdialog.h"
 #include "fontviewer/commatext.h"
 #include "fontviewer/coverageruns.h"
 #include "fontviewer/documentprint.h"
@@ -211,7 +212,7 @@ void TListForm::BuildSheet()
 QPrintDialog *TListForm::PrSetD()
 {
     if (!m_prSetD) {
-        m_prSetD = new QPrintDialog(&sharedPrinter(), this);
+        m_prSetD = new CheckedPrintDialog(&sharedPrinter(), this);
         m_prSetD->setObjectName(QStringLiteral("PrSetD"));
     }
     return m_prSetD;

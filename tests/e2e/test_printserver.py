@@ -81,15 +81,17 @@ class PrintServerCase(unittest.TestCase):
         return wait_until(lambda: (set(s.find_windows("印刷")) - before or {None}).pop(),
                           SHORT, "the print dialog")
 
-    def print_with_server_stopped(self, s, window, keys):
-        """Opens the print dialog while the server runs, stops the server and
-        presses 「印刷」: the job goes to a server that no longer answers."""
+    def print_and_stop_server_mid_job(self, s, window, keys):
+        """Presses 「印刷」 in the print dialog while the server runs, and stops the
+        server as soon as the dialog has gone: the job, painting its pages for a
+        good while yet, is then handed to a server that no longer answers."""
         dialog = self.open_print_dialog(s, window, keys)
         threads = thread_count(s.program.pid)
-        os.kill(self.cupsd, signal.SIGSTOP)
         s.key("Return", window=dialog)
-        s.wait_window_gone(dialog)
-        wait_until(lambda: thread_count(s.program.pid) > threads, SHORT, "the job's thread")
+        wait_until(lambda: not s.is_viewable(dialog), SHORT, "the print dialog to go",
+                   interval=0.005)
+        os.kill(self.cupsd, signal.SIGSTOP)
+        self.assertGreater(thread_count(s.program.pid), threads, "the job's thread is gone")
 
     def expect_not_answering_box(self, s):
         box = s.wait_window("Pupix2", timeout=SHORT)
@@ -129,11 +131,25 @@ class PrintServerTest(PrintServerCase):
             self.assertTrue(s.is_running())
             self.assertEqual(s.terminate(), 0)
 
+    def test_server_stopped_while_the_print_dialog_is_open(self):
+        with Session(window_manager=True,
+                     extra_env={"CUPS_SERVER": os.environ["CUPS_SERVER"]}) as s:
+            left, viewer = self.open_viewer(s)
+            dialog = self.open_print_dialog(s, viewer, "s")
+            os.kill(self.cupsd, signal.SIGSTOP)
+            # 「印刷」 asks the server first, with the windows live; then the dialog goes.
+            s.key("Return", window=dialog)
+            assert_eye_follows(self, s, left)
+            self.expect_not_answering_box(s)
+            s.wait_window_gone(dialog)
+            self.assertTrue(s.is_running())
+            self.assertEqual(s.terminate(), 0)
+
     def test_server_stopped_during_the_sample_sheets_job(self):
         with Session(window_manager=True,
                      extra_env={"CUPS_SERVER": os.environ["CUPS_SERVER"]}) as s:
             left, viewer = self.open_viewer(s)
-            self.print_with_server_stopped(s, viewer, "s")
+            self.print_and_stop_server_mid_job(s, viewer, "s")
             # The job waits on the server on a thread of its own; the eyes go on.
             assert_eye_follows(self, s, left)
             self.expect_not_answering_box(s)
@@ -149,7 +165,7 @@ class PrintServerTest(PrintServerCase):
         with Session(window_manager=True,
                      extra_env={"CUPS_SERVER": os.environ["CUPS_SERVER"]}) as s:
             _, viewer = self.open_viewer(s)
-            self.print_with_server_stopped(s, viewer, "s")
+            self.print_and_stop_server_mid_job(s, viewer, "s")
             asked = time.monotonic()
             s.send_signal(signal.SIGTERM)
             self.assertEqual(s.wait_exit(timeout=SHORT), 0)
@@ -181,7 +197,7 @@ class PrintServerLostTest(PrintServerCase):
             s.key("a")
             sheet = s.wait_window(SHEET_TITLE, timeout=60)
             # The sheet's 「印刷 (&P)」 acts at once.
-            self.print_with_server_stopped(s, sheet, "")
+            self.print_and_stop_server_mid_job(s, sheet, "")
             assert_eye_follows(self, s, left)
             os.kill(self.cupsd, signal.SIGKILL)
             self.expect_not_answering_box(s)
