@@ -7,6 +7,7 @@
 #include "app/windowset.h"
 #include "panel/tmainform.h"
 #include "widgets/lazyimagestyle.h"
+#include "widgets/windowaccessible.h"
 
 #include <QMessageBox>
 #include <exception>
@@ -18,6 +19,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(programTitle());
     setQuitOnLastWindowClosed(false);
     installQtJapanese(this);
+    exposePlainWindowsAsWindows();
     // Installed, the help document is in the data folder.
     m_helpFile =
         programFile(QStringLiteral("help/pupix.html"), QStringLiteral(PUPIX2_INSTALLED_HELP));

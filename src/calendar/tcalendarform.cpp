@@ -43,6 +43,20 @@ void putYearFirst(QCalendarWidget *calendar)
     // Read as one: "2026年12月", not two words; the arrows keep their stretches.
     layout->setSpacing(0);
 }
+// The arrows that turn the page carry icons only; a screen reader reads these names.
+void nameMonthArrows(QCalendarWidget *calendar)
+{
+    const std::pair<const char *, QString> arrows[] = {
+        {"qt_calendar_prevmonth", QStringLiteral("前の月")},
+        {"qt_calendar_nextmonth", QStringLiteral("次の月")},
+    };
+    for (const auto &[objectName, name] : arrows) {
+        if (auto *arrow = calendar->findChild<QAbstractButton *>(QLatin1String(objectName)))
+            arrow->setAccessibleName(name);
+    }
+    if (auto *yearEdit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
+        yearEdit->setAccessibleName(QStringLiteral("年"));
+}
 } // namespace
 
 TCalendarForm::TCalendarForm()
@@ -90,6 +104,7 @@ void TCalendarForm::createControls()
     MonthCalendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     putYearFirst(MonthCalendar);
+    nameMonthArrows(MonthCalendar);
     // The calendar writes the year's number anew whenever the page turns or the
     // year is typed; each time 年 is put after it.
     connect(MonthCalendar, &QCalendarWidget::currentPageChanged, this,

@@ -28,6 +28,8 @@ TEyeWindow::TEyeWindow(const Traits &traits)
     // An eye appearing leaves the keyboard where it is: at start, with the panel.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QString::fromLatin1(traits.caption));
+    setAccessibleName(traits.side == EyeSide::Left ? QStringLiteral("左目")
+                                                   : QStringLiteral("右目"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(traits.designedPlace);
     resize(traits.designedSize);

@@ -41,7 +41,16 @@ TUpDown::TUpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent
     m_edit->setText(QString::number(m_lastValid));
     connect(m_edit, &QLineEdit::textChanged, this, &TUpDown::editTextChanged);
     m_edit->installEventFilter(this);
-    setFocusPolicy(Qt::TabFocus);
+    // One Tab stop with the edit, which takes the arrow keys.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TUpDown::setAccessibleCaption(const QString &caption)
+{
+    m_edit->setAccessibleName(caption);
+    setAccessibleName(caption);
+    m_up->setAccessibleName(QStringLiteral("%1を増やす").arg(caption));
+    m_down->setAccessibleName(QStringLiteral("%1を減らす").arg(caption));
 }
 
 int TUpDown::position() const

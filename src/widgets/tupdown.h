@@ -23,6 +23,8 @@ public:
     int maximum() const { return m_maximum; }
 
     void stepBy(int steps);
+    // What a screen reader calls the edit, the arrows after it ("…を増やす", "…を減らす").
+    void setAccessibleCaption(const QString &caption);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

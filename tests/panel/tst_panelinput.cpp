@@ -1,9 +1,11 @@
 // Right clicks and keys on the control panel's controls: every control opens
-// the program's popup menu, the spin arrows step with the arrow keys, and the
-// flat buttons stay out of the Tab chain.
+// the program's popup menu (Shift+F10 as well), the spin arrows step with the
+// arrow keys, Tab visits the controls in the designed order, and each control
+// has a name for a screen reader.
 #include "support/panelfixture.h"
 #include "widgets/tupdown.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -75,7 +77,10 @@ private slots:
     void everyControlOpensThePopupMenu();
     void spinArrowsStepWithArrowKeys_data();
     void spinArrowsStepWithArrowKeys();
-    void tabChainSkipsFlatButtons();
+    void tabVisitsTheDesignedOrder();
+    void shiftF10OpensThePopupMenu();
+    void controlsHaveScreenReaderNames_data();
+    void controlsHaveScreenReaderNames();
 
 private:
     std::unique_ptr<PanelRun> m_run;
@@ -170,26 +175,93 @@ void TestPanelInput::spinArrowsStepWithArrowKeys()
     QVERIFY(MainForm->isVisible());
 }
 
-void TestPanelInput::tabChainSkipsFlatButtons()
+void TestPanelInput::tabVisitsTheDesignedOrder()
 {
     part<QCheckBox>("CheckBox2")->setChecked(true); // enables the blink test button
     QApplication::setActiveWindow(MainForm);
-    part<QPushButton>("Button1")->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), part<QPushButton>("Button1"));
+    QTRY_VERIFY(QApplication::focusWidget());
+    // The panel comes up with the hide button focused, and shows it.
+    QCOMPARE(QApplication::focusWidget(), part<QPushButton>("Button1"));
+    QVERIFY(MainForm->testAttribute(Qt::WA_KeyboardFocusChange));
 
-    // Twice round the whole chain.
-    QList<QWidget *> focused;
-    for (int i = 0; i < 40; ++i) {
+    // The spin arrows and the group box take no stop; the flat buttons come last.
+    const QStringList expected{"LeftCheck",    "ScrollBar1",   "ScrollBar2",   "CheckBox1",
+                               "CheckBox2",    "kuromeSize",   "ScrollBar3",   "Edit1",
+                               "Edit2",        "tyrc",         "rinkaku",      "SpeedButton4",
+                               "SpeedButton1", "SpeedButton2", "SpeedButton3", "Button1"};
+    QStringList forward;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        focused << QApplication::focusWidget();
+        forward << QApplication::focusWidget()->objectName();
     }
-    for (QToolButton *button :
-         {part<QToolButton>("SpeedButton1"), part<QToolButton>("SpeedButton2"),
-          part<QToolButton>("SpeedButton3"), part<QToolButton>("SpeedButton4")})
-        QVERIFY2(!focused.contains(button), qPrintable(button->text() + " took the Tab focus"));
-    QVERIFY(focused.contains(part<TUpDown>("Lkakudo")));
-    QVERIFY(focused.contains(part<QLineEdit>("Edit2")));
+    QCOMPARE(forward, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), part<QToolButton>("SpeedButton3"));
     QVERIFY(MainForm->isVisible());
+}
+
+void TestPanelInput::shiftF10OpensThePopupMenu()
+{
+    QApplication::setActiveWindow(MainForm);
+    part<QScrollBar>("kuromeSize")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), part<QScrollBar>("kuromeSize"));
+    QMenu *opened = nullptr;
+    QTimer::singleShot(0, MainForm, [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    });
+    // The menu's own loop runs inside the key press; look from there.
+    const std::function<void()> look = [&] {
+        opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (opened)
+            opened->close();
+        else
+            QTimer::singleShot(10, MainForm, look);
+    };
+    QTimer::singleShot(10, MainForm, look);
+    QTRY_VERIFY(opened);
+    QCOMPARE(opened, part<QMenu>("PopupMenu1"));
+}
+
+void TestPanelInput::controlsHaveScreenReaderNames_data()
+{
+    QTest::addColumn<ControlOf>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    const QString sizeHint = QStringLiteral("目の大きさを変えます");
+    QTest::newRow("width bar") << ControlOf([] { return part<QScrollBar>("ScrollBar1"); })
+                               << QStringLiteral("横") << sizeHint;
+    QTest::newRow("height bar") << ControlOf([] { return part<QScrollBar>("ScrollBar2"); })
+                                << QStringLiteral("縦") << sizeHint;
+    QTest::newRow("link box") << ControlOf([] { return part<QCheckBox>("tyrc"); })
+                              << QStringLiteral("横と縦を連動")
+                              << QStringLiteral("目の横の大きさを縦の大きさと連動させます");
+    QTest::newRow("pupil size") << ControlOf([] { return part<QScrollBar>("kuromeSize"); })
+                                << QStringLiteral("黒目の大きさ") << QString();
+    QTest::newRow("pupil ratio") << ControlOf([] { return part<QScrollBar>("ScrollBar3"); })
+                                 << QStringLiteral("黒目の横比率") << QString();
+    QTest::newRow("left angle") << ControlOf([] { return part<QLineEdit>("Edit1"); })
+                                << QStringLiteral("左") << QStringLiteral("左目の角度を変えます");
+    QTest::newRow("right angle") << ControlOf([] { return part<QLineEdit>("Edit2"); })
+                                 << QStringLiteral("右") << QStringLiteral("右目の角度を変えます");
+    QTest::newRow("left up arrow") << ControlOf([] {
+        return static_cast<QWidget *>(part<TUpDown>("Lkakudo")->findChildren<QToolButton *>()[0]);
+    }) << QStringLiteral("左を増やす")
+                                   << QString();
+    QTest::newRow("outline") << ControlOf([] { return part<QSlider>("rinkaku"); })
+                             << QStringLiteral("輪郭の太さ") << QString();
+    QTest::newRow("colour button") << ControlOf([] { return part<QToolButton>("SpeedButton3"); })
+                                   << QStringLiteral("まぶた") << QString();
+}
+
+void TestPanelInput::controlsHaveScreenReaderNames()
+{
+    QFETCH(ControlOf, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(control());
+    QVERIFY(reader);
+    QCOMPARE(reader->text(QAccessible::Name), name);
+    QCOMPARE(reader->text(QAccessible::Description), description);
 }
 
 QTEST_MAIN(TestPanelInput)
