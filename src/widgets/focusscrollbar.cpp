@@ -1,5 +1,6 @@
 #include "widgets/focusscrollbar.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
@@ -20,4 +21,17 @@ void FocusScrollBar::paintEvent(QPaintEvent *event)
     focus.rect = rect().adjusted(1, 1, -1, -1);
     focus.backgroundColor = palette().color(QPalette::Window);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+}
+
+void FocusScrollBar::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (orientation() == Qt::Horizontal && event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        const bool towardsMaximum = (key == Qt::Key_Right) != isRightToLeft();
+        triggerAction(towardsMaximum ? SliderSingleStepAdd : SliderSingleStepSub);
+        event->accept();
+        return;
+    }
+    QScrollBar::keyPressEvent(event);
 }

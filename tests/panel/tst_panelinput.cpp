@@ -77,6 +77,8 @@ private slots:
     void everyControlOpensThePopupMenu();
     void spinArrowsStepWithArrowKeys_data();
     void spinArrowsStepWithArrowKeys();
+    void scrollBarsStepWithKeys_data();
+    void scrollBarsStepWithKeys();
     void tabVisitsTheDesignedOrder();
     void shiftF10OpensThePopupMenu();
     void controlsHaveScreenReaderNames_data();
@@ -173,6 +175,39 @@ void TestPanelInput::spinArrowsStepWithArrowKeys()
     QCOMPARE(angleEdit(side)->text(), QString::number(expected));
     // The keys stepped the spin and did not reach the panel's default button.
     QVERIFY(MainForm->isVisible());
+}
+
+void TestPanelInput::scrollBarsStepWithKeys_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("expected");
+    // Right and Down step towards the maximum, Page Down by the large change.
+    QTest::newRow("width, right") << "ScrollBar1" << int(Qt::Key_Right) << 40 << 41;
+    QTest::newRow("width, left") << "ScrollBar1" << int(Qt::Key_Left) << 40 << 39;
+    QTest::newRow("width, down") << "ScrollBar1" << int(Qt::Key_Down) << 40 << 41;
+    QTest::newRow("width, page down") << "ScrollBar1" << int(Qt::Key_PageDown) << 40 << 44;
+    QTest::newRow("height, page up") << "ScrollBar2" << int(Qt::Key_PageUp) << 40 << 36;
+    QTest::newRow("height, left at the minimum") << "ScrollBar2" << int(Qt::Key_Left) << 5 << 5;
+    QTest::newRow("pupil size, right") << "kuromeSize" << int(Qt::Key_Right) << 100 << 101;
+    QTest::newRow("pupil size, page down") << "kuromeSize" << int(Qt::Key_PageDown) << 100 << 101;
+    QTest::newRow("pupil ratio, right at the maximum")
+        << "ScrollBar3" << int(Qt::Key_Right) << 200 << 200;
+    QTest::newRow("pupil ratio, up") << "ScrollBar3" << int(Qt::Key_Up) << 100 << 99;
+}
+
+void TestPanelInput::scrollBarsStepWithKeys()
+{
+    QFETCH(QString, bar);
+    QFETCH(int, key);
+    QFETCH(int, start);
+    QFETCH(int, expected);
+    part<QCheckBox>("tyrc")->setChecked(false);
+    auto *scrollBar = part<QScrollBar>(qPrintable(bar));
+    scrollBar->setValue(start);
+    QTest::keyClick(scrollBar, static_cast<Qt::Key>(key));
+    QCOMPARE(scrollBar->value(), expected);
 }
 
 void TestPanelInput::tabVisitsTheDesignedOrder()
