@@ -233,7 +233,7 @@ void TMainForm::createAngleRows(QWidget *client)
                                        PanelSettings::angleRange.maximum, client),
                            row.names[2]);
         row.upDown->setGeometry(206, row.y, 16, 20);
-        row.upDown->setAccessibleCaption(row.caption);
+        row.upDown->setAccessibleCaption(row.caption, QStringLiteral("度"));
     }
 }
 

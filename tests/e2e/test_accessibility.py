@@ -16,20 +16,20 @@ SHORT = 10.0
 PANEL_TAB_ORDER = [
     ("push button", "コントロールパネルを消す"), ("check box", "両目"), ("scroll bar", "横"),
     ("scroll bar", "縦"), ("check box", "ペア"), ("check box", "瞬き"),
-    ("scroll bar", "黒目の大きさ"), ("scroll bar", "黒目の横比率"), ("text", "左"),
-    ("text", "右"), ("check box", "横と縦を連動"), ("slider", "輪郭の太さ"),
+    ("scroll bar", "黒目の大きさ"), ("scroll bar", "黒目の横比率"), ("spin button", "左"),
+    ("spin button", "右"), ("check box", "横と縦を連動"), ("slider", "輪郭の太さ"),
     ("push button", "瞬きテスト"), ("push button", "白目"), ("push button", "黒目"),
     ("push button", "まぶた"), ("push button", "コントロールパネルを消す")]
 PANEL_DESCRIPTIONS = {
     ("scroll bar", "横"): "目の大きさを変えます", ("scroll bar", "縦"): "目の大きさを変えます",
     ("check box", "横と縦を連動"): "目の横の大きさを縦の大きさと連動させます",
-    ("text", "左"): "左目の角度を変えます", ("text", "右"): "右目の角度を変えます"}
+    ("spin button", "左"): "左目の角度を変えます", ("spin button", "右"): "右目の角度を変えます"}
 PANEL_NAMED = [("push button", "左を増やす"), ("push button", "左を減らす"),
                ("push button", "右を増やす"), ("push button", "右を減らす"),
                ("menu item", "終了 ( X )"), ("menu item", "ヘルプ ( H )")]
 # The viewer's and the sheet's stops, top bar first, from the control focused at first.
 VIEWER_TAB_ORDER = [("push button", "全フォント表示"), ("push button", "選択フォント印刷"),
-                    ("check box", "太字"), ("check box", "斜体"), ("text", "フォントサイズ"),
+                    ("check box", "太字"), ("check box", "斜体"), ("spin button", "フォントサイズ"),
                     ("list", "フォント"), ("text", "サンプル")]
 VIEWER_NAMED = [("push button", "フォントサイズを増やす"), ("menu item", "終了 (X)"),
                 ("menu item", "印刷 (P)"), ("menu item", "ヘルプ (H)")]
@@ -153,6 +153,12 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(width.minimumValue, 5)
         outline = self.find(frame, ("slider", "輪郭の太さ")).queryValue()
         self.assertEqual((outline.currentValue, outline.maximumValue), (2, 50))
+        # The angle: a spin button from -45 to 45 whose text can be read.
+        angle = self.find(frame, ("spin button", "右"))
+        value = angle.queryValue()
+        self.assertEqual((value.currentValue, value.minimumValue, value.maximumValue),
+                         (0, -45, 45))
+        self.assertEqual(angle.queryText().getText(0, -1), "0")
 
     def check_calendar(self, frame):
         self.check_named(frame, [("push button", "前の月"), ("push button", "次の月")])

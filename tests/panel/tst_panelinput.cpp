@@ -83,6 +83,8 @@ private slots:
     void shiftF10OpensThePopupMenu();
     void controlsHaveScreenReaderNames_data();
     void controlsHaveScreenReaderNames();
+    void angleEditsReadInDegrees_data();
+    void angleEditsReadInDegrees();
 
 private:
     std::unique_ptr<PanelRun> m_run;
@@ -297,6 +299,41 @@ void TestPanelInput::controlsHaveScreenReaderNames()
     QVERIFY(reader);
     QCOMPARE(reader->text(QAccessible::Name), name);
     QCOMPARE(reader->text(QAccessible::Description), description);
+}
+
+void TestPanelInput::angleEditsReadInDegrees_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("typed"); // empty: stepped up once from 2
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("stepped") << 0 << QString() << 3.0 << QStringLiteral("3度");
+    QTest::newRow("typed") << 1 << QStringLiteral("-12") << -12.0 << QStringLiteral("-12度");
+    // Text that is no angle reads as typed; the value stays the last valid one.
+    QTest::newRow("out of range") << 1 << QStringLiteral("46") << 2.0 << QStringLiteral("46");
+    QTest::newRow("not a number") << 0 << QStringLiteral("abc") << 2.0 << QStringLiteral("abc");
+}
+
+void TestPanelInput::angleEditsReadInDegrees()
+{
+    QFETCH(int, side);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(QString, read);
+    angleSpin(side)->setPosition(2);
+    if (typed.isEmpty())
+        angleSpin(side)->stepBy(1);
+    else
+        angleEdit(side)->setText(typed);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(angleEdit(side));
+    QVERIFY(reader);
+    QCOMPARE(reader->role(), QAccessible::SpinBox);
+    QCOMPARE(reader->text(QAccessible::Value), read);
+    QVERIFY(reader->valueInterface());
+    QCOMPARE(reader->valueInterface()->currentValue().toDouble(), value);
+    QCOMPARE(reader->valueInterface()->maximumValue().toInt(), 45);
+    QVERIFY(reader->textInterface());
+    QCOMPARE(reader->textInterface()->text(0, -1), angleEdit(side)->text());
 }
 
 QTEST_MAIN(TestPanelInput)
