@@ -1,5 +1,6 @@
 #include "calendar/tcalendarform.h"
 
+#include "calendar/calendartableaccessible.h"
 #include "calendar/tdrumclock.h"
 #include "faces/japanesefaces.h"
 #include "settings/settingskeypath.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QSpinBox>
+#include <QTableView>
 #include <QVBoxLayout>
 
 TCalendarForm *CalendarForm = nullptr;
@@ -43,7 +45,8 @@ void putYearFirst(QCalendarWidget *calendar)
     // Read as one: "2026年12月", not two words; the arrows keep their stretches.
     layout->setSpacing(0);
 }
-// The arrows that turn the page carry icons only; a screen reader reads these names.
+// The arrows that turn the page carry icons only, the grid no caption; a screen
+// reader reads these names.
 void nameMonthArrows(QCalendarWidget *calendar)
 {
     const std::pair<const char *, QString> arrows[] = {
@@ -56,6 +59,10 @@ void nameMonthArrows(QCalendarWidget *calendar)
     }
     if (auto *yearEdit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
         yearEdit->setAccessibleName(QStringLiteral("年"));
+    // The calendar, whose one stop for the keyboard is its grid of days.
+    calendar->setAccessibleName(QStringLiteral("月のカレンダー"));
+    if (auto *grid = calendar->findChild<QTableView *>())
+        grid->setAccessibleName(QStringLiteral("日付"));
 }
 } // namespace
 
@@ -97,6 +104,7 @@ void TCalendarForm::createControls()
     Panel1->setLineWidth(2);
     auto *upper = new QVBoxLayout(Panel1);
     upper->setContentsMargins(0, 0, 0, 0); // the frame's own bevel is the margin
+    CalendarTableAccessible::install();
     MonthCalendar = new QCalendarWidget(Panel1);
     MonthCalendar->setObjectName(QStringLiteral("MonthCalendar"));
     // Japanese month and day names, as everywhere in the program; they also

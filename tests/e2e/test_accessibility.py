@@ -3,6 +3,7 @@ the panel, the font viewer, the all-fonts sheet and the calendar, each
 control's role and name, the Tab order and no focus stop without a name. The
 windows are opened from the keyboard, as a reader's user opens them."""
 
+import datetime
 import re
 import unittest
 
@@ -162,8 +163,19 @@ class AccessibilityTest(unittest.TestCase):
 
     def check_calendar(self, frame):
         self.check_named(frame, [("push button", "前の月"), ("push button", "次の月")])
-        days = [n.name for n in a11y.walk(frame) if n.getRoleName() == "table cell"]
-        self.assertEqual(days[:7], WEEKDAYS)
+        grid = next(n for n in a11y.walk(frame)
+                    if n.getRoleName() == "table" and n.childCount > 40)
+        headers = [n.name for n in a11y.walk(grid) if n.getRoleName() == "table column header"]
+        self.assertEqual(headers, WEEKDAYS)
+        table = grid.queryTable()
+        self.assertEqual((table.nRows, table.nColumns), (6, 7))
+        self.assertEqual(table.getColumnHeader(3).name, "水")
+        # The grid is the calendar's one stop; the day with the focus is today's.
+        import pyatspi
+        focused = [named(n) for n in a11y.walk(frame)
+                   if n.getState().contains(pyatspi.STATE_FOCUSED)]
+        self.assertEqual(focused, [("table", "月のカレンダー"), ("table", "日付"),
+                                   ("table cell", str(datetime.date.today().day))])
         clock = self.find(frame, ("label", "時計"))
         text = clock.queryText().getText(0, -1)
         self.assertRegex(text, re.compile(r"^\d\d:\d\d:\d\d$"))
