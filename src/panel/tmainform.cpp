@@ -257,6 +257,8 @@ void TMainForm::createCloseButton(QWidget *client)
     Button1 = named(new QPushButton(QStringLiteral("コントロールパネルを消す"), client), "Button1");
     Button1->setGeometry(4, 218, 220, 25);
     Button1->setDefault(true);
+    // Its outline as the default button is the one focus would draw.
+    drawFocusFrame(Button1);
 }
 
 void TMainForm::connectControls()

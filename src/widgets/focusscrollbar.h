@@ -14,6 +14,5 @@ public:
     explicit FocusScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

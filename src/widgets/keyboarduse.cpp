@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QShortcut>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QWidget>
 
 namespace {
@@ -28,6 +30,35 @@ public:
 private:
     QWidget *const m_window;
 };
+
+// Lets the control paint itself, then draws the focus over it, still inside the
+// control's paint event.
+class FocusFramePainter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *control = qobject_cast<QWidget *>(watched);
+        if (event->type() != QEvent::Paint || m_painting || !control || !control->hasFocus() ||
+            !control->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+            return false;
+        m_painting = true;
+        QCoreApplication::sendEvent(control, event);
+        m_painting = false;
+        QStylePainter painter(control);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(control);
+        focus.rect = control->rect().adjusted(2, 2, -2, -2);
+        focus.backgroundColor = control->palette().color(QPalette::Button);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        return true;
+    }
+
+private:
+    bool m_painting = false;
+};
 } // namespace
 
 void openContextMenusWithShiftF10(QWidget *window)
@@ -43,6 +74,12 @@ void openContextMenusWithShiftF10(QWidget *window)
         QContextMenuEvent event(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &event);
     });
+}
+
+void drawFocusFrame(QWidget *control)
+{
+    static FocusFramePainter *const painter = new FocusFramePainter(qApp);
+    control->installEventFilter(painter);
 }
 
 void showFocusFromTheStart(QWidget *window)

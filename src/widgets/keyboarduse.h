@@ -11,3 +11,8 @@ void openContextMenusWithShiftF10(QWidget *window);
 // window coming up, a program's setFocus), the focus is drawn at once, not only
 // after the first Tab.
 void showFocusFromTheStart(QWidget *window);
+
+// Draws a focus rectangle over the control while the keyboard has put the focus
+// there, for controls whose style shows no focus of its own (scroll bars, a
+// default button whose outline looks the same focused or not).
+void drawFocusFrame(QWidget *control);
