@@ -123,7 +123,7 @@ void TForm1::createTopBar()
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(257, 27, 15, 20);
     UpDown1->setPosition(15);
-    UpDown1->setAccessibleCaption(Label1->text());
+    UpDown1->setAccessibleCaption(Label1->text(), QStringLiteral("ポイント"));
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
 }
 
