@@ -32,7 +32,7 @@ STEPS = [
 
 class KeyboardTest(unittest.TestCase):
     def test_every_setting_changed_and_the_program_ended_from_the_keyboard(self):
-        with Session(window_manager=True, tray=True) as s:
+        with Session(window_manager=True) as s:
             panel = s.wait_window(PANEL_TITLE)
             self.wait_focused(s, panel, "the panel at start")
             pointer = s.pointer()
@@ -59,10 +59,11 @@ class KeyboardTest(unittest.TestCase):
             s.wait_window_gone(panel)
             expected["vis"] = "0"
 
-            # The eyes keep the popup menu; 「終了 ( &X )」 ends the program.
+            # The eyes keep the popup menu, here by the Menu key; 「終了 ( &X )」 ends the
+            # program. The eye gets the keyboard as a window manager's key would give it.
             eye = s.find_windows("LeftEye")[0]
             s.focus_window(eye)
-            s.key("shift+F10")
+            s.key("Menu")
             menu = wait_until(s.popup_menus, SHORT, "the eye's popup menu")[0]
             press_menu_mnemonic(s, menu, "x")
             self.assertEqual(s.wait_exit(), 0)
