@@ -69,7 +69,7 @@ void openContextMenusWithShiftF10(QWidget *window)
         if (!target || target->window() != window)
             target = window;
         // Where the Menu key would open it: at the text cursor, else mid-control.
-        QRect cursor = target->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRect cursor = target->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const QPoint at = cursor.isValid() ? cursor.center() : target->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &event);
@@ -78,8 +78,7 @@ void openContextMenusWithShiftF10(QWidget *window)
 
 void drawFocusFrame(QWidget *control)
 {
-    static FocusFramePainter *const painter = new FocusFramePainter(qApp);
-    control->installEventFilter(painter);
+    control->installEventFilter(new FocusFramePainter(control));
 }
 
 void showFocusFromTheStart(QWidget *window)

@@ -49,7 +49,8 @@ TUpDown::TUpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent
     m_edit->installEventFilter(this);
     m_edit->setProperty(kAttachedSpin, QVariant::fromValue(static_cast<QObject *>(this)));
     SpinEditAccessible::install();
-    // What the toolkit made of the edit while it had no arrows gives way to the spin button.
+    // What the toolkit made of the edit while it had no arrows (it makes one at the
+    // first change it reports, reader or not) gives way to the spin button.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(m_edit))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     // One Tab stop with the edit, which takes the arrow keys.

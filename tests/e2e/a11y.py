@@ -8,6 +8,7 @@ one session, whose buses it points the process at before loading pyatspi.
 
 import os
 import shutil
+import subprocess
 
 from harness import Session, read_line, wait_until, _which
 
@@ -35,6 +36,7 @@ class A11ySession(Session):
         super().__init__(**kw)
 
     def _setup(self):
+        # The buses come after the display (the launcher wants it), before the program.
         start_program = self.start_program
         self.start_program = False
         super()._setup()
@@ -69,7 +71,6 @@ class A11ySession(Session):
                 os.environ[name] = value
 
     def _bus_has(self, name):
-        import subprocess
         out = subprocess.run(["dbus-send", "--session", "--print-reply",
                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
                               "org.freedesktop.DBus.NameHasOwner", "string:" + name],
