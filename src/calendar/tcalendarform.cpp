@@ -5,6 +5,7 @@
 #include "faces/japanesefaces.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
+#include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
 #include <QAbstractButton>
@@ -76,6 +77,7 @@ TCalendarForm::TCalendarForm()
     setFont(windowFont(kWindowFace, 12));
 
     createControls();
+    showFocusFromTheStart(this);
 
     // Places are those of the client area, as for the control panel, so a
     // window frame cannot shift the calendar from one run to the next.
