@@ -9,6 +9,7 @@ import unittest
 
 import a11y
 from harness import PANEL_TITLE, wait_until
+from test_keyboard import open_extra_from_keys
 
 WHY_NOT = a11y.available()
 SHORT = 10.0
@@ -67,14 +68,14 @@ class AccessibilityTest(unittest.TestCase):
             self.check_tab_order(frame, PANEL_TAB_ORDER)
             self.check_values(frame)
 
-            s.key("shift+F10")
-            wait_until(s.popup_menus, SHORT, "the popup menu from Shift+F10")
-            s.key("o", "f")
+            open_extra_from_keys(s, "f")
             viewer = self.frame("フォントビューワ")
             self.check_named(viewer, VIEWER_NAMED)
             self.assertEqual(self.stops(viewer), VIEWER_TAB_ORDER)
 
-            s.key("alt+p", "a")
+            s.key("alt+p")
+            wait_until(s.popup_menus, SHORT, "the viewer's 「印刷 (&P)」 menu")
+            s.key("a")
             sheet = self.frame("ビューワ")
             self.assertEqual(self.stops(sheet), SHEET_TAB_ORDER)
             s.key("alt+x")
@@ -84,9 +85,7 @@ class AccessibilityTest(unittest.TestCase):
                        "the viewer to close")
 
             s.focus_window(panel)
-            s.key("shift+F10")
-            wait_until(s.popup_menus, SHORT, "the popup menu from Shift+F10")
-            s.key("o", "d")
+            open_extra_from_keys(s, "d")
             self.check_calendar(self.frame("カレンダー"))
 
     # -- helpers ------------------------------------------------------------------

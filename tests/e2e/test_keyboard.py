@@ -30,6 +30,22 @@ STEPS = [
 ]
 
 
+def open_extra_from_keys(s, key):
+    """Opens the popup menu with Shift+F10 over the focused window, the extras by
+    「おまけ(&O)」 and chooses the item with the mnemonic `key`; returns the menu's id."""
+    s.key("shift+F10")
+    menu = wait_until(s.popup_menus, SHORT, "the popup menu from Shift+F10")[0]
+
+    def submenu_open():
+        # The menu takes the keyboard once the server has mapped it; a key before is lost.
+        if len(s.popup_menus()) < 2:
+            s.key("o")
+        return len(s.popup_menus()) >= 2
+    wait_until(submenu_open, SHORT, "the extras submenu from its mnemonic", interval=0.3)
+    s.key(key)
+    return menu
+
+
 class KeyboardTest(unittest.TestCase):
     def test_every_setting_changed_and_the_program_ended_from_the_keyboard(self):
         with Session(window_manager=True) as s:
@@ -42,10 +58,7 @@ class KeyboardTest(unittest.TestCase):
                 expected.update(saved)
 
             # The popup menu from Shift+F10, the extras by 「おまけ(&O)」, the calendar by (&D).
-            s.key("shift+F10")
-            menu = wait_until(s.popup_menus, SHORT, "the popup menu from Shift+F10")[0]
-            wait_until(lambda: self.key_opens_submenu(s, "o"), SHORT, "the extras submenu")
-            s.key("d")
+            menu = open_extra_from_keys(s, "d")
             calendar = s.wait_window(CALENDAR_TITLE)
             self.wait_focused(s, calendar, "the calendar")
             self.assertFalse(s.is_viewable(menu))
@@ -78,12 +91,6 @@ class KeyboardTest(unittest.TestCase):
             out = s._x(["xdotool", "getwindowfocus", "-f"], check=False).strip()
             return out == str(window)
         wait_until(focused, SHORT, "%s to have the keyboard" % what)
-
-    def key_opens_submenu(self, s, key):
-        # The menu takes the keyboard once the server has mapped it; a key before is lost.
-        if len(s.popup_menus()) < 2:
-            s.key(key)
-        return len(s.popup_menus()) >= 2
 
 
 if __name__ == "__main__":
