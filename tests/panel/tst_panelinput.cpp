@@ -1,13 +1,15 @@
 // Right clicks and keys on the control panel's controls: every control opens
 // the program's popup menu (Shift+F10 as well), the spin arrows step with the
-// arrow keys, Tab visits the controls in the designed order, and each control
-// has a name for a screen reader.
+// arrow keys, the scroll bars step with the arrow and page keys, Tab visits the
+// controls in the designed order, Enter hides the panel from every stop, and
+// each control has a name for a screen reader.
 #include "support/panelfixture.h"
 #include "widgets/tupdown.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -81,6 +83,8 @@ private slots:
     void scrollBarsStepWithKeys();
     void tabVisitsTheDesignedOrder();
     void shiftF10OpensThePopupMenu();
+    void returnHidesThePanelFromEveryStop_data();
+    void returnHidesThePanelFromEveryStop();
     void controlsHaveScreenReaderNames_data();
     void controlsHaveScreenReaderNames();
     void angleEditsReadInDegrees_data();
@@ -257,6 +261,27 @@ void TestPanelInput::shiftF10OpensThePopupMenu()
     QTimer::singleShot(10, MainForm, look);
     QTRY_VERIFY(opened);
     QCOMPARE(opened, part<QMenu>("PopupMenu1"));
+}
+
+void TestPanelInput::returnHidesThePanelFromEveryStop_data()
+{
+    QTest::addColumn<QString>("stop");
+    // A flat button now takes the focus; Enter still means the default button.
+    for (const char *stop : {"SpeedButton1", "SpeedButton4", "ScrollBar1", "Edit2", "tyrc"})
+        QTest::newRow(stop) << QString::fromLatin1(stop);
+}
+
+void TestPanelInput::returnHidesThePanelFromEveryStop()
+{
+    QFETCH(QString, stop);
+    part<QCheckBox>("CheckBox2")->setChecked(true); // enables the blink test button
+    QApplication::setActiveWindow(MainForm);
+    auto *control = part<QWidget>(qPrintable(stop));
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    QTest::keyClick(control, Qt::Key_Return);
+    QVERIFY(!MainForm->isVisible());
+    QVERIFY2(!MainForm->findChild<QColorDialog *>(), "a colour dialog was opened");
 }
 
 void TestPanelInput::controlsHaveScreenReaderNames_data()
