@@ -4,6 +4,7 @@
 #include "eye/outline.h"
 #include "eye/x11frameoutput.h"
 #include "eye/x11nativewindow.h"
+#include "eye/x11windowstacking.h"
 #include "settings/eyeplacesettings.h"
 
 #include <QImage>
@@ -56,6 +57,10 @@ public:
     // reaches the caller and leaves the window shown.
     void setVisible(bool visible) override;
 
+    // Above ordinary windows, or among them, changed while the window stays shown.
+    void setKeptAbove(bool above) { m_stacking.setKeptAbove(above); }
+    bool isKeptAbove() const { return m_stacking.isKeptAbove(); }
+
     EyeSide side() const { return m_traits.side; }
 
 signals:
@@ -94,6 +99,7 @@ private:
     EyeDrag m_drag;
     X11FrameOutput m_output{this};
     X11NativeWindow m_native{this};
+    WindowStacking m_stacking{this};
     mutable std::optional<QRect>
         m_deviceGeometry; // asked of the server after each move or reparent
     QPointer<QWindow> m_screenWatch;

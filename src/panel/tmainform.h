@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eye/blinkstate.h"
+#include "eye/dozelid.h"
 #include "eye/eyelook.h"
 #include "eye/eyepair.h"
 #include "settings/panelsettings.h"
@@ -23,6 +24,7 @@ class QScrollBar;
 class QSlider;
 class QSystemTrayIcon;
 class QTimer;
+class DozeClock;
 class FrameTickPace;
 class HiddenWindowKeeper;
 class PointerSource;
@@ -73,6 +75,8 @@ public:
     PanelSettings currentSettings() const;
     // A blink is under way and shows on the coming frames.
     bool isBlinking() const { return FBlink.FBlinking; }
+    // The eyes have dozed off and their lids are all the way down.
+    bool isAsleep() const { return FDozeLid.isClosed(); }
 
     // Hiding keeps the panel's place, showing puts it back there.
     void setVisible(bool visible) override;
@@ -130,8 +134,10 @@ private:
     void contClick();         // popup menu 「コントロールパネル ( &C )」
     void N1Click();           // popup menu 「目を閉じる」: hides both eyes
     void N2Click();           // popup menu 「目を開く」: shows them again
-    void owariClick();        // popup menu 「終了 ( &X )」: closes the panel
-    void CloseC1Click();      // menu bar 「終了 ( &X )」
+    void TopMost1Click(); // popup menu 「いつも手前に表示(&T)」: eyes above other windows
+    void Doze1Click();    // popup menu 「居眠り(&Z)」: eyes doze while the pointer rests
+    void owariClick();    // popup menu 「終了 ( &X )」: closes the panel
+    void CloseC1Click();  // menu bar 「終了 ( &X )」
     void LMDTrayIcon1Click(); // tray icon double click: shows the panel
     void eyeDoubleClicked();
     void F1Click();       // 「フォントビューワ(&F)」: shows Form1
@@ -140,6 +146,7 @@ private:
     void D1Click();       // 「カレンダー(&D)」: shows CalendarForm
     void Explore1Click(); // 「エクスプローラ(&E)」: a file manager
     void wakeFrameTick();
+    void dozeOff();
 
     void applySettings(const PanelSettings &settings);
     EyeShape eyeShape(EyeSide side) const;
@@ -165,6 +172,9 @@ private:
     int FShirome = PanelSettings{}.shirome;    // white's colour, 「白目」; stored "shirome"
     int FKurome = PanelSettings{}.kurome;      // pupil's colour, 「黒目」; stored "kurome"
     int FMabuta = PanelSettings{}.mabuta;      // eyelid's colour, 「まぶた」; stored "mabuta"
+    bool FTopMost = PanelSettings{}.topMost;   // eyes above other windows; stored "TopMost"
+    int FDoze = PanelSettings{}.doze;          // minutes before the eyes doze, 0 never; "Doze"
+    DozeLid FDozeLid;                          // the doze's lid while it is down; not stored
 
     // Controls
     QLabel *Label6 = nullptr;            // 「　横」, 「横×縦」 while linked
@@ -213,11 +223,14 @@ private:
     QAction *M1 = nullptr;         // 「メモ帳(&M)」: a text editor
     QAction *D1 = nullptr;         // 「カレンダー(&D)」: CalendarForm
     QAction *Explore1 = nullptr;   // 「エクスプローラ(&E)」: a file manager
+    QAction *TopMost1 = nullptr;   // 「いつも手前に表示(&T)」, checked: FTopMost
+    QAction *Doze1 = nullptr;      // 「居眠り(&Z)」, checked while FDoze is not 0
     QAction *owari = nullptr;      // 「終了 ( &X )」: ends the program
     QSystemTrayIcon *LMDTrayIcon1 = nullptr; // 「ピュピクス」, from the first hiding on
 
     EyePair m_eyes;
     FrameTickPace *m_pace = nullptr;
+    DozeClock *m_doze = nullptr;
     HiddenWindowKeeper *m_keeper = nullptr;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD

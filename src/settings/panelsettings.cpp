@@ -26,6 +26,11 @@ void loadPanelSettings(SettingsStore &store, PanelSettings &s)
     s.rinkaku = store.readInteger(section, "rinkaku", s.rinkaku);
     // The closed state is never carried over from before the load.
     s.shut = store.readBool(section, "N1", false);
+    s.topMost = store.readBool(section, "TopMost", s.topMost);
+    const int doze = store.readInteger(section, "Doze", s.doze);
+    s.doze = doze >= PanelSettings::dozeRange.minimum && doze <= PanelSettings::dozeRange.maximum
+                 ? doze
+                 : 0;
 }
 
 void savePanelSettings(SettingsStore &store, const PanelSettings &s)
@@ -48,4 +53,6 @@ void savePanelSettings(SettingsStore &store, const PanelSettings &s)
     store.writeInteger(section, "Rkakudo", s.rkakudo);
     store.writeInteger(section, "rinkaku", s.rinkaku);
     store.writeBool(section, "N1", s.shut);
+    store.writeBool(section, "TopMost", s.topMost);
+    store.writeInteger(section, "Doze", s.doze);
 }
