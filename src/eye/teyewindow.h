@@ -57,8 +57,9 @@ public:
     // reaches the caller and leaves the window shown.
     void setVisible(bool visible) override;
 
-    // Above ordinary windows, or among them, changed while the window stays shown.
-    void setKeptAbove(bool above) { m_stacking.setKeptAbove(above); }
+    // Above ordinary windows, or among them (below the window `under`, if any),
+    // changed while the window stays shown.
+    void setKeptAbove(bool above, WId under = 0) { m_stacking.setKeptAbove(above, under); }
     bool isKeptAbove() const { return m_stacking.isKeptAbove(); }
 
     EyeSide side() const { return m_traits.side; }

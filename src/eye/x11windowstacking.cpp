@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -51,6 +52,20 @@ std::vector<xcb_atom_t> windowStates(xcb_connection_t *connection, xcb_window_t 
     }
     std::free(error);
     return atoms;
+}
+
+void askWindowManager(xcb_connection_t *connection, xcb_window_t window, const char *type,
+                      std::initializer_list<uint32_t> words)
+{
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = internAtom(connection, type);
+    std::copy(words.begin(), words.end(), message.data.data32);
+    xcb_send_event(connection, 0, rootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
 }
 
 // A window of this program: its event mask is the toolkit's, never to be replaced.
@@ -108,7 +123,7 @@ WindowStacking::WindowStacking(QWidget *window) : m_window(window)
 
 WindowStacking::~WindowStacking() = default;
 
-void WindowStacking::setKeptAbove(bool above)
+void WindowStacking::setKeptAbove(bool above, WId under)
 {
     if (above == m_above)
         return;
@@ -123,17 +138,13 @@ void WindowStacking::setKeptAbove(bool above)
     if (!m_window->isVisible() || !m_window->windowHandle())
         return;
     // A shown window's state belongs to the window manager: it is asked to change it in place.
-    xcb_client_message_event_t message = {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = static_cast<xcb_window_t>(m_window->winId());
-    message.type = internAtom(connection, "_NET_WM_STATE");
-    message.data.data32[0] = above ? 1 : 0; // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
-    message.data.data32[1] = internAtom(connection, "_NET_WM_STATE_ABOVE");
-    message.data.data32[3] = 1; // a normal application
-    xcb_send_event(connection, 0, rootWindow(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
+    const auto id = static_cast<xcb_window_t>(m_window->winId());
+    askWindowManager(connection, id, "_NET_WM_STATE",
+                     {above ? 1u : 0u, // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+                      internAtom(connection, "_NET_WM_STATE_ABOVE"), 0, 1 /* an application */});
+    if (!above && under)
+        askWindowManager(connection, id, "_NET_RESTACK_WINDOW",
+                         {2 /* as a pager asks */, static_cast<uint32_t>(under), 1 /* Below */});
     xcb_flush(connection);
 }
 
@@ -231,7 +242,11 @@ private:
         xcb_discard_reply(m_connection, cookie.sequence);
     }
 
-    void update() { m_owner->setArea(fullScreenArea()); }
+    void update()
+    {
+        const QRect area = fullScreenArea();
+        m_owner->setWindow(area.isEmpty() ? 0 : WId(m_active), area);
+    }
 
     QRect fullScreenArea() const
     {
@@ -308,7 +323,7 @@ WindowStacking::WindowStacking(QWidget *window) : m_window(window)
 
 WindowStacking::~WindowStacking() = default;
 
-void WindowStacking::setKeptAbove(bool above)
+void WindowStacking::setKeptAbove(bool above, WId)
 {
     if (above == m_above)
         return;
@@ -342,7 +357,7 @@ WindowStacking::WindowStacking(QWidget *window) : m_window(window)
 
 WindowStacking::~WindowStacking() = default;
 
-void WindowStacking::setKeptAbove(bool above)
+void WindowStacking::setKeptAbove(bool above, WId)
 {
     m_above = above;
 }
@@ -359,10 +374,11 @@ FullScreenWatch::FullScreenWatch(QObject *parent) : QObject(parent)
 
 FullScreenWatch::~FullScreenWatch() = default;
 
-void FullScreenWatch::setArea(const QRect &area)
+void FullScreenWatch::setWindow(WId window, const QRect &area)
 {
-    if (area == m_area)
+    if (window == m_window && area == m_area)
         return;
+    m_window = window;
     m_area = area;
     emit areaChanged();
 }

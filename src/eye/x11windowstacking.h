@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QWindow>
 #include <memory>
 
 class QWidget;
@@ -16,7 +17,9 @@ public:
     explicit WindowStacking(QWidget *window);
     ~WindowStacking();
 
-    void setKeptAbove(bool above);
+    // Leaving the above state for the sake of the window `under` (0: none), the window
+    // goes below it too: some window managers would leave it on top of its new layer.
+    void setKeptAbove(bool above, WId under = 0);
     bool isKeptAbove() const { return m_above; }
 
 private:
@@ -39,6 +42,8 @@ public:
     ~FullScreenWatch() override;
 
     QRect area() const { return m_area; }
+    // The full-screen window itself; 0 while there is none.
+    WId window() const { return m_window; }
 
 signals:
     void areaChanged();
@@ -46,8 +51,9 @@ signals:
 private:
     class Listener;
 
-    void setArea(const QRect &area);
+    void setWindow(WId window, const QRect &area);
 
     QRect m_area;
+    WId m_window = 0;
     std::unique_ptr<Listener> m_listener;
 };
