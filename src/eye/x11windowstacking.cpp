@@ -78,12 +78,37 @@ bool isOwnWindow(xcb_window_t id)
 }
 } // namespace
 
-// The show event reaches a widget after its native window exists and before it is mapped:
-// a window not yet mapped carries its state itself, and the toolkit merges its own into it.
-class WindowStacking::ShowWatch : public QObject
+// Keeps the window's above state where the window manager cannot: the show event reaches
+// a widget after its native window exists and before it is mapped, and a window not yet
+// mapped carries its state itself (the toolkit merges its own into it). A window leaving
+// the above state to step below another is restacked once the window manager has taken it
+// out of the above layer: asked before, some would put it back on top of its new layer.
+class WindowStacking::StateKeeper : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    explicit ShowWatch(WindowStacking *owner) : m_owner(owner) {}
+    StateKeeper(WindowStacking *owner, xcb_connection_t *connection)
+        : m_owner(owner), m_connection(connection),
+          m_state(internAtom(connection, "_NET_WM_STATE")),
+          m_above(internAtom(connection, "_NET_WM_STATE_ABOVE"))
+    {
+        owner->m_window->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~StateKeeper() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    // Asks the window manager for the state of the shown window.
+    void ask(bool above, WId under)
+    {
+        m_under = above ? 0 : under;
+        askWindowManager(m_connection, window(), "_NET_WM_STATE",
+                         {above ? 1u : 0u, // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+                          m_above, 0, 1 /* an application */});
+        xcb_flush(m_connection);
+    }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -92,29 +117,53 @@ public:
         return false;
     }
 
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (!m_under || eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->atom != m_state || !m_owner->m_window->windowHandle() ||
+            property->window != window() || hasAbove())
+            return false;
+        askWindowManager(m_connection, window(), "_NET_RESTACK_WINDOW",
+                         {2 /* as a pager asks */, static_cast<uint32_t>(m_under), 1 /* Below */});
+        xcb_flush(m_connection);
+        m_under = 0;
+        return false;
+    }
+
 private:
+    xcb_window_t window() const { return static_cast<xcb_window_t>(m_owner->m_window->winId()); }
+
+    bool hasAbove() const
+    {
+        const std::vector<xcb_atom_t> atoms = windowStates(m_connection, window(), m_state);
+        return std::find(atoms.begin(), atoms.end(), m_above) != atoms.end();
+    }
+
     void writeState()
     {
-        xcb_connection_t *connection = x11Connection();
-        if (!connection)
-            return;
-        const auto id = static_cast<xcb_window_t>(m_owner->m_window->winId());
-        const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
-        const xcb_atom_t above = internAtom(connection, "_NET_WM_STATE_ABOVE");
-        std::vector<xcb_atom_t> atoms = windowStates(connection, id, state);
-        const bool has = std::find(atoms.begin(), atoms.end(), above) != atoms.end();
+        std::vector<xcb_atom_t> atoms = windowStates(m_connection, window(), m_state);
+        const bool has = std::find(atoms.begin(), atoms.end(), m_above) != atoms.end();
         if (has == m_owner->m_above)
             return;
         if (m_owner->m_above)
-            atoms.push_back(above);
+            atoms.push_back(m_above);
         else
-            atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                            static_cast<uint32_t>(atoms.size()), atoms.data());
-        xcb_flush(connection);
+            atoms.erase(std::remove(atoms.begin(), atoms.end(), m_above), atoms.end());
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window(), m_state, XCB_ATOM_ATOM,
+                            32, static_cast<uint32_t>(atoms.size()), atoms.data());
+        xcb_flush(m_connection);
     }
 
     WindowStacking *const m_owner;
+    xcb_connection_t *const m_connection;
+    const xcb_atom_t m_state;
+    const xcb_atom_t m_above;
+    WId m_under = 0; // the window to go below once out of the above layer
 };
 
 WindowStacking::WindowStacking(QWidget *window) : m_window(window)
@@ -131,21 +180,11 @@ void WindowStacking::setKeptAbove(bool above, WId under)
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return;
-    if (!m_showWatch) {
-        m_showWatch = std::make_unique<ShowWatch>(this);
-        m_window->installEventFilter(m_showWatch.get());
-    }
-    if (!m_window->isVisible() || !m_window->windowHandle())
-        return;
+    if (!m_keeper)
+        m_keeper = std::make_unique<StateKeeper>(this, connection);
     // A shown window's state belongs to the window manager: it is asked to change it in place.
-    const auto id = static_cast<xcb_window_t>(m_window->winId());
-    askWindowManager(connection, id, "_NET_WM_STATE",
-                     {above ? 1u : 0u, // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
-                      internAtom(connection, "_NET_WM_STATE_ABOVE"), 0, 1 /* an application */});
-    if (!above && under)
-        askWindowManager(connection, id, "_NET_RESTACK_WINDOW",
-                         {2 /* as a pager asks */, static_cast<uint32_t>(under), 1 /* Below */});
-    xcb_flush(connection);
+    if (m_window->isVisible() && m_window->windowHandle())
+        m_keeper->ask(above, under);
 }
 
 // Follows _NET_ACTIVE_WINDOW on the root and, on the window it names, _NET_WM_STATE and
@@ -301,10 +340,10 @@ void putInTopmostOrder(QWidget *window, bool above)
 } // namespace
 
 // A native window made after the order was asked for takes it when first shown.
-class WindowStacking::ShowWatch : public QObject
+class WindowStacking::StateKeeper : public QObject
 {
 public:
-    explicit ShowWatch(WindowStacking *owner) : m_owner(owner) {}
+    explicit StateKeeper(WindowStacking *owner) : m_owner(owner) {}
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -328,9 +367,9 @@ void WindowStacking::setKeptAbove(bool above, WId)
     if (above == m_above)
         return;
     m_above = above;
-    if (!m_showWatch) {
-        m_showWatch = std::make_unique<ShowWatch>(this);
-        m_window->installEventFilter(m_showWatch.get());
+    if (!m_keeper) {
+        m_keeper = std::make_unique<StateKeeper>(this);
+        m_window->installEventFilter(m_keeper.get());
     }
     if (m_window->windowHandle())
         putInTopmostOrder(m_window, above);
@@ -347,7 +386,7 @@ FullScreenWatch::FullScreenWatch(QObject *parent) : QObject(parent)
 
 #else
 
-class WindowStacking::ShowWatch
+class WindowStacking::StateKeeper
 {
 };
 

@@ -23,11 +23,11 @@ public:
     bool isKeptAbove() const { return m_above; }
 
 private:
-    class ShowWatch;
+    class StateKeeper;
 
     QWidget *const m_window;
     bool m_above = false;
-    std::unique_ptr<ShowWatch> m_showWatch;
+    std::unique_ptr<StateKeeper> m_keeper;
 };
 
 // The window that has the focus while it is full screen: its area on the screen in
