@@ -68,8 +68,10 @@ void EyePair::restack()
 {
     const QRect fullScreen = m_fullScreen ? m_fullScreen->area() : QRect();
     for (TEyeWindow *eye : {m_left.data(), m_right.data()}) {
-        if (eye)
-            eye->setKeptAbove(m_keptAbove && !fullScreen.contains(eye->deviceGeometry().center()));
+        if (!eye)
+            continue;
+        const bool covered = fullScreen.contains(eye->deviceGeometry().center());
+        eye->setKeptAbove(m_keptAbove && !covered, covered ? m_fullScreen->window() : 0);
     }
 }
 

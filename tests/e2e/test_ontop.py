@@ -70,12 +70,15 @@ class OnTopTest(unittest.TestCase):
             self.wait_above(s, {left: False})
             self.assert_stacked_below(s, left, full)
         # KWin and Mutter take their monitors from RandR outputs, of which Xvfb has one:
-        # the full-screen window then fills the whole screen and both eyes step below it.
-        split = area[2] == HALF
-        below = {left: False, right: split}
+        # the full-screen window then fills the whole screen. xfwm4 takes the screen to be
+        # the first monitor and keeps the right eye on it.
+        x, y, w, h = s.window_geometry(right)
+        apart = not (area[0] <= x + w // 2 < area[0] + area[2])
+        below = {left: False, right: apart}
         with self.subTest(check="an eye on the other monitor stays above"):
-            if not split:
-                self.skipTest("%s sees one monitor on Xvfb" % desktop.wm)
+            if not apart:
+                self.skipTest("under %s on Xvfb the full-screen window's monitor holds both eyes"
+                              % desktop.wm)
             self.wait_above(s, below)
         with self.subTest(check="the eyes come back when the full-screen window loses the focus"):
             self.activate(s, other)
