@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <QRect>
-#include <QWindow>
 #include <memory>
+#include <qwindowdefs.h>
 
 class QWidget;
 

@@ -134,10 +134,10 @@ private:
     void contClick();         // popup menu 「コントロールパネル ( &C )」
     void N1Click();           // popup menu 「目を閉じる」: hides both eyes
     void N2Click();           // popup menu 「目を開く」: shows them again
-    void TopMost1Click(); // popup menu 「いつも手前に表示(&T)」: eyes above other windows
-    void Doze1Click();    // popup menu 「居眠り(&Z)」: eyes doze while the pointer rests
-    void owariClick();    // popup menu 「終了 ( &X )」: closes the panel
-    void CloseC1Click();  // menu bar 「終了 ( &X )」
+    void TopMost1Click();     // 「いつも手前に表示(&T)」: eyes above others
+    void Doze1Click();        // 「居眠り(&Z)」: eyes doze while the pointer rests
+    void owariClick();        // popup menu 「終了 ( &X )」: closes the panel
+    void CloseC1Click();      // menu bar 「終了 ( &X )」
     void LMDTrayIcon1Click(); // tray icon double click: shows the panel
     void eyeDoubleClicked();
     void F1Click();       // 「フォントビューワ(&F)」: shows Form1
