@@ -57,6 +57,9 @@ class OnTopTest(unittest.TestCase):
 
     def run_checks(self, s, desktop):
         left, right = s.wait_window("LeftEye"), s.wait_window("RightEye")
+        # The windows on the root that hold the eyes: a window manager's frames, or the eyes.
+        frames = {s.toplevel(left), s.toplevel(right)}
+        since = s.recorder.count()
         with self.subTest(check="stored on: both eyes above at start"):
             self.wait_above(s, {left: True, right: True})
         full = self.start_other_program(s, "full", FULL_WINDOW)
@@ -96,6 +99,9 @@ class OnTopTest(unittest.TestCase):
                 menu = open_popup_at(s, x + EYE_CENTRE[0], y + EYE_CENTRE[1])
                 press_menu_mnemonic(s, menu, "t")
                 self.wait_above(s, {left: above, right: above})
+            unmapped = [e for e in s.recorder.events()[since:]
+                        if e.kind == "unmap" and e.window in frames]
+            self.assertEqual(unmapped, [], "the eyes flickered")
             self.assertEqual(s.terminate(), 0)
             self.assertEqual(s.read_settings()["MainForm"].get("TopMost"), "0")
 
