@@ -55,9 +55,13 @@ void EyePair::dock()
 void EyePair::setKeptAbove(bool above)
 {
     m_keptAbove = above;
+    // Full-screen windows matter only to eyes kept above: the watch lives as long as that.
     if (above && !m_fullScreen) {
         m_fullScreen = new FullScreenWatch(this);
         connect(m_fullScreen, &FullScreenWatch::areaChanged, this, &EyePair::restack);
+    } else if (!above) {
+        delete m_fullScreen;
+        m_fullScreen = nullptr;
     }
     restack();
 }

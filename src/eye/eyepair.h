@@ -63,5 +63,5 @@ private:
     QPointer<TEyeWindow> m_right;
     EyeFrameComposer m_composers[2];
     bool m_keptAbove = false;
-    FullScreenWatch *m_fullScreen = nullptr; // made when first kept above
+    FullScreenWatch *m_fullScreen = nullptr; // while kept above
 };
