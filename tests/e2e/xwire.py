@@ -83,7 +83,13 @@ class Connection:
         number = display.split(":", 1)[1].split(".", 1)[0]
         self._sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self._sock.settimeout(10)
-        self._sock.connect("/tmp/.X11-unix/X" + number)
+        path = "/tmp/.X11-unix/X" + number
+        try:
+            # The server's abstract socket first, as libxcb does: the file in
+            # /tmp/.X11-unix may be removed by another server starting up.
+            self._sock.connect("\0" + path)
+        except OSError:
+            self._sock.connect(path)
         self._seq = 0
         self._pending_events = []
         self._handshake(_cookie(auth_file, number) if auth_file else (b"", b""))
