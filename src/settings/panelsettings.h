@@ -26,8 +26,8 @@ struct PanelSettings
     int rkakudo = 0;        // "Rkakudo": right eye's angle, degrees
     int rinkaku = 2;        // "rinkaku": outline width, pixels
     bool shut = false;      // "N1": eyes closed from the menu, 「目を閉じる」
-    bool topMost = false; // "TopMost": eyes kept above other windows, 「いつも手前に表示」
-    int doze = 0;         // "Doze": minutes without motion before the eyes doze, 0 = never
+    bool topMost = false;   // "TopMost": eyes above others, 「いつも手前に表示」
+    int doze = 0;           // "Doze": still minutes before they doze, 0 never, 「居眠り」
 
     // The ranges of the controls that show these values. The eye sizes reach up to
     // the screen's height once the panel is shown.
