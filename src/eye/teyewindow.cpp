@@ -120,14 +120,34 @@ QPoint TEyeWindow::place() const
 {
     if (!isVisible() || !m_native.isAvailable())
         return pos();
+    const QScreen *on = screen();
+    return logicalPlace(serverPlace(), on ? on->geometry().topLeft() : QPoint(),
+                        devicePixelRatio());
+}
+
+QPoint TEyeWindow::serverPlace() const
+{
+    if (!isVisible() || !m_native.isAvailable())
+        return pos();
     // Asked afresh: a drag and a save are rare, and must start from where the eye is seen.
     const QRect device = m_native.geometry();
     if (!device.isValid())
         return pos();
     m_deviceGeometry = device;
-    const QScreen *on = screen();
-    return logicalPlace(device.topLeft(), on ? on->geometry().topLeft() : QPoint(),
-                        devicePixelRatio());
+    return device.topLeft();
+}
+
+QPoint TEyeWindow::pointerPlace(const QMouseEvent *event) const
+{
+    const QPointF logical = event->globalPosition();
+    if (!m_native.isAvailable())
+        return logical.toPoint();
+    // The toolkit divided the server's pixel by the ratio of the screen under it.
+    const QScreen *under = QGuiApplication::screenAt(logical.toPoint());
+    if (!under)
+        under = screen();
+    return under ? devicePlace(logical, under->geometry().topLeft(), under->devicePixelRatio())
+                 : logical.toPoint();
 }
 
 void TEyeWindow::moveToDevicePlace(const QPoint &place)
@@ -280,28 +300,31 @@ void TEyeWindow::paintEvent(QPaintEvent *)
 void TEyeWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        WMLButtonDown(event->globalPosition().toPoint());
+        WMLButtonDown(pointerPlace(event));
 }
 
-void TEyeWindow::WMLButtonDown(const QPoint &globalPos)
+void TEyeWindow::WMLButtonDown(const QPoint &pointer)
 {
-    // The move starts once the pointer has left the press point (EyeDrag).
-    m_drag.press(globalPos, place());
+    // The move starts once the pointer has left the press point (EyeDrag). The pointer
+    // and the window are both measured in the server's pixels from press to release:
+    // logical places round apart on a scaled screen and jump between screens.
+    m_drag.press(pointer, serverPlace());
 }
 
 void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
 {
     const bool held = event->buttons() & Qt::LeftButton;
-    switch (m_drag.motion(event->globalPosition().toPoint(), held)) {
+    switch (m_drag.motion(pointerPlace(event), held)) {
     case EyeDrag::Action::StartSystemMove:
         // The window catches up with the pointer, then the window manager runs
         // its move loop from this very pointer place; where it offers none, we
         // follow the pointer ourselves.
-        switch (startWindowManagerMove(this, m_drag.moveTarget(), m_drag.pointer())) {
+        switch (startWindowManagerMove(this, m_drag.pointer(),
+                                       [this] { moveToDevicePlace(m_drag.moveTarget()); })) {
         case WindowManagerMove::Started:
             break;
         case WindowManagerMove::Refused:
-            move(m_drag.moveTarget());
+            moveToDevicePlace(m_drag.moveTarget());
             m_drag.systemMoveRefused();
             break;
         case WindowManagerMove::ButtonUp:
@@ -310,7 +333,7 @@ void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
         }
         break;
     case EyeDrag::Action::Move:
-        move(m_drag.moveTarget());
+        moveToDevicePlace(m_drag.moveTarget());
         break;
     case EyeDrag::Action::None:
         break;

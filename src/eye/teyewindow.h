@@ -76,7 +76,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void WMLButtonDown(const QPoint &globalPos);
+    void WMLButtonDown(const QPoint &pointer);
+    // The window's top-left corner asked of the server, in its pixels.
+    QPoint serverPlace() const;
+    // Where the event found the pointer, in the server's pixels where the window is an
+    // X11 window reached directly (else in logical pixels, as the window's own place).
+    QPoint pointerPlace(const QMouseEvent *event) const;
     void FormDblClick();
     void FormHide();
     bool putFrameOnScreen();

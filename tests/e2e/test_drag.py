@@ -1,0 +1,138 @@
+"""Dragging an eye as a hand does, on scaled screens: the button held, many
+small relative steps, the eye's place read from the X server after each one.
+The eye stays under the pointer and comes back to where it started when the
+steps are made backwards, under openbox and KWin, at every scale."""
+
+import os
+import unittest
+
+from desktops import KWIN, DesktopSession
+from harness import Session, wait_until
+
+SETTINGS = {"MainForm": {"vis": 0, "pea": 1, "mabataki": 0}}
+STEP = (10, 5)
+STEPS = 10
+
+# name, extra environment, Xft.dpi, device pixel ratio
+SCALES = [
+    ("1", {}, 96, 1.0),
+    ("Xft.dpi 120", {}, 120, 1.25),
+    ("Xft.dpi 144", {}, 144, 1.5),
+    ("Xft.dpi 192", {}, 192, 2.0),
+    ("QT_SCALE_FACTOR 1.25", {"QT_SCALE_FACTOR": "1.25"}, 96, 1.25),
+    ("QT_SCALE_FACTOR 1.5", {"QT_SCALE_FACTOR": "1.5"}, 96, 1.5),
+    ("QT_SCALE_FACTOR 2", {"QT_SCALE_FACTOR": "2"}, 96, 2.0),
+]
+
+# openbox holds a moved window back at other windows' edges, the docked eye's among
+# them; the drag is to land where the pointer went.
+OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <resistance><strength>0</strength><screen_edge_strength>0</screen_edge_strength></resistance>
+</openbox_config>
+"""
+
+SCREENSHOTS = os.environ.get("PUPIX2_SCALE_SCREENSHOTS")
+
+
+class HandDrag:
+    """Drags a window step by step and checks it after each step."""
+
+    def __init__(self, test, s, window, tolerance):
+        self.test, self.s, self.window, self.tolerance = test, s, window, tolerance
+
+    def place(self):
+        return self.s.window_geometry(self.window)[:2]
+
+    def near(self, place, expected):
+        return all(abs(a - b) <= self.tolerance for a, b in zip(place, expected))
+
+    def follow(self, expected, what, still=None):
+        """Waits until the window is within the tolerance of `expected` (or stands
+        at `still`, where a move may not have begun yet). A window
+        manager takes a move over some time after it is asked and moves the
+        window only on the motion after that: until the window has caught up,
+        the pointer wiggles a pixel away and back."""
+        s = self.s
+
+        def there():
+            place = self.place()
+            if self.near(place, expected) or place == still:
+                return True
+            s.mousemove_relative(1, 0)
+            s.mousemove_relative(-1, 0)
+            return False
+        try:
+            wait_until(there, 5, what)
+        except AssertionError as e:
+            raise AssertionError("%s: the eye is at %s, expected %s" % (
+                e, self.place(), expected)) from None
+
+    def run(self, start, steps, shot=None):
+        """Presses at `start`, makes `steps`, then the same steps backwards, and
+        releases; the window must follow every step."""
+        s = self.s
+        s.move_pointer(start[0] - 3, start[1] - 3)
+        s.mousemove_relative(3, 3)
+        origin = self.place()
+        s.mouse_down()
+        try:
+            at, moved = origin, False
+            for i, (dx, dy) in enumerate(steps + [(-dx, -dy) for dx, dy in reversed(steps)]):
+                s.mousemove_relative(dx, dy)
+                at = (at[0] + dx, at[1] + dy)
+                # The move begins once the pointer has gone the drag distance.
+                still = origin if not moved and i < 2 else None
+                self.follow(at, "the eye under the pointer after step %d" % (i + 1), still)
+                moved = moved or self.place() != origin
+                if shot and i == len(steps) - 1:
+                    s.screenshot(shot)
+        finally:
+            s.mouse_up()
+        self.test.assertTrue(self.near(self.place(), origin),
+                             "the eye ended at %s, not back at %s" % (self.place(), origin))
+
+
+class DragTest(unittest.TestCase):
+
+    def check_scales(self, s, wm):
+        only = os.environ.get("PUPIX2_E2E_SCALES")
+        for number, (name, env, dpi, ratio) in enumerate(SCALES):
+            if only and number and name not in only.split(","):
+                continue
+            with self.subTest(window_manager=wm, scale=name):
+                if number:
+                    self.assertEqual(s.terminate(), 0)
+                rdb = s.tmp / "Xresources"
+                rdb.write_text("Xft.dpi: %d\n" % dpi)
+                s._x(["xrdb", "-load", str(rdb)])
+                s.extra_env = dict(env)
+                if number:
+                    s.start()
+                left, right = s.wait_window("LeftEye"), s.wait_window("RightEye")
+                # The eye at its size for this scale, docked: its place is final.
+                width = wait_until(lambda: s.window_geometry(left)[2] >= 41 * ratio - 1, 10,
+                                   "the eye at scale %s" % name)
+                self.assertTrue(width)
+                x, y, w, h = s.window_geometry(left)
+                shot = None
+                if SCREENSHOTS and ratio in (1.5, 2.0):
+                    shot = os.path.join(SCREENSHOTS, "drag-%s-%s.png" % (wm, name.replace(" ", "")))
+                HandDrag(self, s, left, ratio).run((x + w // 2, y + h // 2), [STEP] * STEPS, shot)
+
+                def docked():
+                    lg, rg = s.window_geometry(left), s.window_geometry(right)
+                    return rg[:2] == (lg[0] + lg[2], lg[1])
+                wait_until(docked, 5, "the right eye docked again")
+
+    def test_drag_follows_the_pointer_under_openbox(self):
+        with Session(settings=SETTINGS, window_manager=True, openbox_rc=OPENBOX_RC) as s:
+            self.check_scales(s, "openbox")
+
+    def test_drag_follows_the_pointer_under_kwin(self):
+        with DesktopSession(KWIN, settings=SETTINGS) as s:
+            self.check_scales(s, "kwin")
+
+
+if __name__ == "__main__":
+    unittest.main()
