@@ -54,10 +54,3 @@ QPoint logicalPlace(QPoint device, QPoint screenOrigin, qreal ratio)
         return device;
     return screenOrigin + (device - screenOrigin) * (1 / ratio);
 }
-
-QPoint devicePlace(QPointF logical, QPoint screenOrigin, qreal ratio)
-{
-    if (ratio == 1.0)
-        return logical.toPoint();
-    return screenOrigin + ((logical - QPointF(screenOrigin)) * ratio).toPoint();
-}

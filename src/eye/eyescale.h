@@ -29,7 +29,3 @@ QSize deviceWindowSize(QSize logical, qreal ratio);
 // A place on the screen in device pixels, in logical pixels as the toolkit maps it: scaled
 // about the top-left corner of the screen, which both kinds of pixels share.
 QPoint logicalPlace(QPoint device, QPoint screenOrigin, qreal ratio);
-
-// A logical place on the screen, as the toolkit reports the pointer, in device pixels:
-// the inverse of logicalPlace, rounded to the device pixel the toolkit divided.
-QPoint devicePlace(QPointF logical, QPoint screenOrigin, qreal ratio);

@@ -31,9 +31,9 @@ TEyeWindow::TEyeWindow(const Traits &traits)
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(traits.designedPlace);
     resize(traits.designedSize);
-    // Taken into a window manager's frame, the window may stand elsewhere than the toolkit
-    // was told: its place is asked of the server again.
-    m_native.watchReparenting([this] { m_deviceGeometry.reset(); });
+    // Placed by the server or a window manager, the window may stand elsewhere than the
+    // toolkit was told: its place is asked of the server again.
+    m_native.watchPlace([this] { m_deviceGeometry.reset(); });
 }
 
 void TEyeWindow::FormCreate()
@@ -69,7 +69,17 @@ void TEyeWindow::applyShape()
     const qreal ratio = devicePixelRatio();
     const EyeOutline outline = buildOutline(deviceShape(*m_shape, ratio));
     // A fixed size, so that no window manager keeps the window at an older size.
-    setFixedSize(logicalWindowSize(outline.windowSize(), ratio));
+    const QSize logicalSize = logicalWindowSize(outline.windowSize(), ratio);
+    setFixedSize(logicalSize);
+    // Moved onto a screen of another ratio, the window keeps its old device size while
+    // the toolkit takes that for the new logical one: the server is told the size itself.
+    if (m_native.isAvailable() && isVisible()) {
+        const QSize deviceSize = deviceWindowSize(logicalSize, ratio);
+        if (m_native.geometry().size() != deviceSize) {
+            m_native.resize(deviceSize);
+            m_deviceGeometry.reset();
+        }
+    }
     if (outline != m_outline || ratio != m_ratio || m_background.isNull()) {
         m_outline = outline;
         m_ratio = ratio;
@@ -139,15 +149,11 @@ QPoint TEyeWindow::serverPlace() const
 
 QPoint TEyeWindow::pointerPlace(const QMouseEvent *event) const
 {
-    const QPointF logical = event->globalPosition();
-    if (!m_native.isAvailable())
-        return logical.toPoint();
-    // The toolkit divided the server's pixel by the ratio of the screen under it.
-    const QScreen *under = QGuiApplication::screenAt(logical.toPoint());
-    if (!under)
-        under = screen();
-    return under ? devicePlace(logical, under->geometry().topLeft(), under->devicePixelRatio())
-                 : logical.toPoint();
+    // The toolkit's logical pointer place is rounded on a scaled screen: the server is
+    // asked for its own pixel, which a window manager's move is measured from as well.
+    if (const std::optional<QPoint> pointer = m_native.pointer())
+        return *pointer;
+    return event->globalPosition().toPoint();
 }
 
 void TEyeWindow::moveToDevicePlace(const QPoint &place)

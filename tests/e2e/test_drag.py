@@ -120,10 +120,15 @@ class DragTest(unittest.TestCase):
                     shot = os.path.join(SCREENSHOTS, "drag-%s-%s.png" % (wm, name.replace(" ", "")))
                 HandDrag(self, s, left, ratio).run((x + w // 2, y + h // 2), [STEP] * STEPS, shot)
 
+                seen = []
+
                 def docked():
-                    lg, rg = s.window_geometry(left), s.window_geometry(right)
-                    return rg[:2] == (lg[0] + lg[2], lg[1])
-                wait_until(docked, 5, "the right eye docked again")
+                    seen[:] = [s.window_geometry(left), s.window_geometry(right)]
+                    return seen[1][:2] == (seen[0][0] + seen[0][2], seen[0][1])
+                try:
+                    wait_until(docked, 5, "the right eye docked again")
+                except AssertionError as e:
+                    raise AssertionError("%s: left %s, right %s" % (e, *seen)) from None
 
     def test_drag_follows_the_pointer_under_openbox(self):
         with Session(settings=SETTINGS, window_manager=True, openbox_rc=OPENBOX_RC) as s:

@@ -180,13 +180,6 @@ void TestEyeScale::placeReadBackIsThePlaceGiven()
             QCOMPARE(logicalPlace(device, screenOrigin, ratio), logical);
         }
     }
-    // The pointer comes in logical pixels as fractions of device pixels: every device
-    // pixel, each in turn, must come back as itself.
-    for (int dx = -3; dx < 200; ++dx) {
-        const QPoint device = screenOrigin + QPoint(dx, 2 * dx);
-        const QPointF logical = QPointF(screenOrigin) + QPointF(device - screenOrigin) / ratio;
-        QCOMPARE(devicePlace(logical, screenOrigin, ratio), device);
-    }
 }
 
 QTEST_GUILESS_MAIN(TestEyeScale)
