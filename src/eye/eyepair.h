@@ -42,7 +42,7 @@ public:
     bool showFrames(const EyeLook &look, QPoint pointer, const BlinkState &blink);
 
 signals:
-    // A window was moved, resized or shown.
+    // A window was moved, resized, shown or given a new outline.
     void placeChanged();
     void doubleClicked();
     void menuRequested(QPoint globalPos);

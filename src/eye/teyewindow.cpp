@@ -101,6 +101,7 @@ void TEyeWindow::applyShape()
         m_background = QImage(deviceWindowSize(size(), ratio), QImage::Format_RGB32);
         m_background.fill(palette().color(QPalette::Window));
         drawOutline(m_background, outline, deviceLength(2, ratio), Qt::white);
+        emit outlineChanged();
     }
     repaint();
 }

@@ -59,6 +59,9 @@ public:
     EyeSide side() const { return m_traits.side; }
 
 signals:
+    // The outline was built anew (a new shape, or a screen of another ratio): the
+    // frames composed for the old one no longer fit.
+    void outlineChanged();
     void doubleClicked();
     // The eye's popup menu is asked for at globalPos.
     void menuRequested(QPoint globalPos);

@@ -7,7 +7,8 @@ import os
 import unittest
 
 from desktops import KWIN, DesktopSession
-from harness import Session, wait_until
+from harness import SCREEN, Session, wait_until
+from test_scale import RED, ScaleCase, TwoMonitorSession, outline_extent, window_extent
 
 SETTINGS = {"MainForm": {"vis": 0, "pea": 1, "mabataki": 0}}
 STEP = (10, 5)
@@ -68,9 +69,9 @@ class HandDrag:
             raise AssertionError("%s: the eye is at %s, expected %s" % (
                 e, self.place(), expected)) from None
 
-    def run(self, start, steps, shot=None):
-        """Presses at `start`, makes `steps`, then the same steps backwards, and
-        releases; the window must follow every step."""
+    def run(self, start, steps, shot=None, back=True):
+        """Presses at `start`, makes `steps`, then (when `back`) the same steps
+        backwards, and releases; the window must follow every step."""
         s = self.s
         s.move_pointer(start[0] - 3, start[1] - 3)
         s.mousemove_relative(3, 3)
@@ -78,7 +79,9 @@ class HandDrag:
         s.mouse_down()
         try:
             at, moved = origin, False
-            for i, (dx, dy) in enumerate(steps + [(-dx, -dy) for dx, dy in reversed(steps)]):
+            if back:
+                steps = steps + [(-dx, -dy) for dx, dy in reversed(steps)]
+            for i, (dx, dy) in enumerate(steps):
                 s.mousemove_relative(dx, dy)
                 at = (at[0] + dx, at[1] + dy)
                 # The move begins once the pointer has gone the drag distance.
@@ -89,8 +92,9 @@ class HandDrag:
                     s.screenshot(shot)
         finally:
             s.mouse_up()
-        self.test.assertTrue(self.near(self.place(), origin),
-                             "the eye ended at %s, not back at %s" % (self.place(), origin))
+        if back:
+            self.test.assertTrue(self.near(self.place(), origin),
+                                 "the eye ended at %s, not back at %s" % (self.place(), origin))
 
 
 class DragTest(unittest.TestCase):
@@ -137,6 +141,73 @@ class DragTest(unittest.TestCase):
     def test_drag_follows_the_pointer_under_kwin(self):
         with DesktopSession(KWIN, settings=SETTINGS) as s:
             self.check_scales(s, "kwin")
+
+
+# From the first monitor well onto the second: small steps, the boundary crossed mid-drag.
+ACROSS = [(40, 0)] * 30
+
+
+class MixedScaleDragTest(ScaleCase):
+    """The docked pair dragged between two monitors of different scale."""
+
+    def eye_size(self, ratio):
+        frame = (outline_extent(40, ratio), outline_extent(60, ratio))
+        return frame, (window_extent(frame[0], ratio), window_extent(frame[1], ratio))
+
+    def check_arrived(self, s, left, right, ratio):
+        """The pair at this monitor's size, touching, each eye drawn whole."""
+        frame, size = self.eye_size(ratio)
+        lg, rg = self.wait_docked(s, left, right, size)
+        s.move_pointer(lg[0] + 5, SCREEN[1] - 1)
+        for geometry in (lg, rg):
+            # The frame drawn for the old outline stays until the next frame tick.
+            def drawn():
+                try:
+                    self.check_shape(s.grab(*geometry), frame, ends=ratio != 1)
+                    return True
+                except AssertionError as e:
+                    failure[:] = [e]
+                    return False
+            failure = []
+            try:
+                wait_until(drawn, 5, "the eye drawn whole")
+            except AssertionError:
+                raise failure[0] from None
+        return lg
+
+    def drag(self, s, left, steps, ratio):
+        x, y, w, h = s.window_geometry(left)
+        HandDrag(self, s, left, ratio).run((x + w // 2, y + h // 2), steps, back=False)
+
+    def test_pair_dragged_between_monitors_of_different_scale(self):
+        settings = {"MainForm": {"width": 40, "pupixh": 60, "pea": 1, "vis": 0, "mabataki": 0,
+                                 "kurome": 0x0000FF, "shirome": 0xFFFFFF, "rinkaku": 2}}
+        for factors, ratios in (("LEFT=1;RIGHT=2", (1.0, 2.0)), ("LEFT=2;RIGHT=1", (2.0, 1.0))):
+            with self.subTest(factors=factors), TwoMonitorSession(
+                    settings=settings, start_program=False, window_manager=True,
+                    openbox_rc=OPENBOX_RC, extra_env={"QT_SCREEN_SCALE_FACTORS": factors}) as s:
+                left, right = self.start(s, None)
+                self.check_arrived(s, left, right, ratios[0])
+                back = [(-dx, -dy) for dx, dy in ACROSS]
+                for trip in range(3):
+                    self.drag(s, left, ACROSS, max(ratios))
+                    lg = self.check_arrived(s, left, right, ratios[1])
+                    self.assertGreaterEqual(lg[0], SCREEN[0], "trip %d: not on the second monitor"
+                                            % (trip + 1))
+                    if SCREENSHOTS and trip == 0:
+                        s._x(["import", "-window", "root", os.path.join(
+                            SCREENSHOTS, "monitors-%s.png" % factors.replace(";", "-"))])
+                    if trip < 2:
+                        self.drag(s, left, back, max(ratios))
+                        self.check_arrived(s, left, right, ratios[0])
+                # Places saved on the second monitor come back there.
+                places = [s.window_geometry(w) for w in (left, right)]
+                self.assertEqual(s.terminate(), 0)
+                s.start()
+                left, right = s.wait_window("LeftEye"), s.wait_window("RightEye")
+                lg = self.check_arrived(s, left, right, ratios[1])
+                self.assertTrue(all(abs(a - b) <= max(ratios) for a, b in zip(lg, places[0])),
+                                "the left eye came back at %s, left at %s" % (lg, places[0]))
 
 
 if __name__ == "__main__":

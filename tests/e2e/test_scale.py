@@ -77,10 +77,12 @@ class ScaleCase(unittest.TestCase):
         except AssertionError as e:
             raise AssertionError("%s; last seen left %s, right %s" % (e, *seen)) from None
 
-    def check_shape(self, image, frame):
+    def check_shape(self, image, frame, ends=True):
         """The eye fills its outline: every pixel shown is the eye's own (no
         window background inside the shape), and its rim shows on all four
-        sides (nothing cut off at the window's edge)."""
+        sides (nothing cut off at the window's edge; `ends` False looks at the left
+        and right sides only, the unscaled outline's top and bottom rows lying
+        beside its rim)."""
         w, h = frame
         strange = {image.pixel(x, y) for y in range(image.height) for x in range(image.width)}
         strange -= EYE_COLOURS | {ROOT}
@@ -92,8 +94,10 @@ class ScaleCase(unittest.TestCase):
         self.assertEqual(middle_row[-1], w - 2, "the eye's right end on its middle row")
         self.assertLessEqual(middle_column[0], 1, "the eye's top on its middle column")
         self.assertEqual(middle_column[-1], h - 2, "the eye's bottom on its middle column")
-        for x, y in ((middle_row[0], h // 2), (middle_row[-1], h // 2),
-                     (w // 2, middle_column[0]), (w // 2, middle_column[-1])):
+        sides = [(middle_row[0], h // 2), (middle_row[-1], h // 2)]
+        if ends:
+            sides += [(w // 2, middle_column[0]), (w // 2, middle_column[-1])]
+        for x, y in sides:
             self.assertEqual(image.pixel(x, y), BLACK, "no rim at the shape's edge (%d, %d)"
                              % (x, y))
 
