@@ -7,6 +7,7 @@
 #include "app/windowset.h"
 #include "panel/tmainform.h"
 #include "widgets/lazyimagestyle.h"
+#include "widgets/pupixicon.h"
 
 #include <QMessageBox>
 #include <exception>
@@ -16,6 +17,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Before any widget: the desktop's style, which decodes no picture before it is shown.
     setStyle(new LazyImageStyle);
     setApplicationName(programTitle());
+    // Every window carries the program's icon, the extras' and the dialogs' too.
+    setWindowIcon(pupixIcon());
     setQuitOnLastWindowClosed(false);
     installQtJapanese(this);
     // Installed, the help document is in the data folder.
