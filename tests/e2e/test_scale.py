@@ -8,7 +8,8 @@ import unittest
 
 import xwire
 
-from harness import SCREEN, Session, wait_until
+from harness import PANEL_TITLE, SCREEN, Session, wait_until
+from test_extras import HELP_TITLE
 from test_eyes import pupil_box
 
 ROOT = (0, 255, 0)
@@ -207,6 +208,24 @@ class ScaleTest(ScaleCase):
                 lg, _ = self.wait_docked(s, left, right, size)
                 self.assertNotEqual(lg[:2], (x, y), "the left eye was not dragged")
                 x, y = lg[:2]
+
+    def test_windows_open_inside_the_screen_at_scale_2(self):
+        # The panel stored partly below the screen's bottom; the help, opened from
+        # the panel's menu bar, larger than the screen at its designed size.
+        settings = {"MainForm": dict(SETTINGS["MainForm"], vis=1, left=500, top=900)}
+        with Session(settings=settings, start_program=False, window_manager=True) as s:
+            self.start(s, "Xft.dpi: 192\n")
+            panel = s.wait_window(PANEL_TITLE)
+            s.key("alt+h", window=panel)
+            help_window = s.wait_window(HELP_TITLE)
+            for window, what in ((panel, "the panel"), (help_window, "the help")):
+                x, y, w, h = s.window_geometry(s.toplevel(window))
+                self.assertTrue(0 <= x and x + w <= SCREEN[0] and 0 <= y and y + h <= SCREEN[1],
+                                "%s at %s, frame and all, is not inside the screen"
+                                % (what, (x, y, w, h)))
+            if SCREENSHOTS:
+                s.screenshot(os.path.join(SCREENSHOTS, "help-2.png"))
+            self.assertEqual(s.terminate(), 0)
 
 
 class TwoMonitorSession(Session):
