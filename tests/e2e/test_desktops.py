@@ -128,9 +128,11 @@ class DesktopsTest(unittest.TestCase):
         s.move_pointer(point[0] - 3, point[1] - 3)
         s.mousemove_relative(3, 3)
 
-    def show_then_hide_panel(self, s, what):
+    def show_then_hide_panel(self, s, what, focused=False):
         panel = wait_until(lambda: s.find_windows(PANEL_TITLE), SHORT,
                            "the panel to be shown by %s" % what)[0]
+        if focused:
+            self.wait_focused(s, panel, "the panel shown by %s" % what)
         x, y, w, h = s.window_geometry(panel)
         cx, cy = centre(HIDE_BUTTON)
         self.arrive(s, (x + w - CLIENT_SIZE[0] + cx, y + h - CLIENT_SIZE[1] + cy))
@@ -359,7 +361,7 @@ class DesktopsTest(unittest.TestCase):
         point = self.tray_icon_point(s, desktop)
         self.arrive(s, point)
         s.xdotool(*self.tray_clicks(desktop))
-        self.show_then_hide_panel(s, "the tray icon")
+        self.show_then_hide_panel(s, "the tray icon", focused=True)
 
     def check_tray_menu(self, s, desktop, left, right, other):
         if desktop.tray == "appindicator":
