@@ -118,7 +118,7 @@ void TCalendarForm::FormCreate()
 {
     QPoint place = geometry().topLeft();
     const auto apply = [&] {
-        setGeometry(onScreenWindowPlace(place, size(), kDesignedPlace));
+        setGeometry(visibleWindowPlace(place, size(), kDesignedPlace));
         MonthCalendar->setSelectedDate(dxfClock1->currentTime().date());
     };
     try {
