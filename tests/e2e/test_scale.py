@@ -17,8 +17,9 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 RED = (255, 0, 0)
 EYE_COLOURS = {WHITE, BLACK, RED}
+# The panel hidden: on a small logical screen it is brought on screen over the eyes.
 SETTINGS = {"MainForm": {"width": 40, "pupixh": 60, "pea": 1, "kurome": 0x0000FF,
-                         "shirome": 0xFFFFFF, "rinkaku": 2, "mabataki": 0}}
+                         "shirome": 0xFFFFFF, "rinkaku": 2, "mabataki": 0, "vis": 0}}
 
 # name, extra environment, X resources, device pixel ratio
 SCALES = [
