@@ -18,6 +18,7 @@
 #include <QStyleHints>
 #include <QTransform>
 #include <QWindow>
+#include <cstdlib>
 #include <cstring>
 
 TEyeWindow::TEyeWindow(const Traits &traits)
@@ -150,11 +151,24 @@ QPoint TEyeWindow::serverPlace() const
 
 QPoint TEyeWindow::pointerPlace(const QMouseEvent *event) const
 {
-    // The toolkit's logical pointer place is rounded on a scaled screen: the server is
-    // asked for its own pixel, which a window manager's move is measured from as well.
-    if (const std::optional<QPoint> pointer = m_native.pointer())
-        return *pointer;
-    return event->globalPosition().toPoint();
+    const QPointF logical = event->globalPosition();
+    const QScreen *under = QGuiApplication::screenAt(logical.toPoint());
+    if (!under)
+        under = screen();
+    if (!m_native.isAvailable() || !under || under->devicePixelRatio() == 1.0)
+        return logical.toPoint();
+    // The toolkit divided the server's pixel by the ratio of the screen under it and
+    // rounded: the server's own pixel is taken while it still lies under the event's place
+    // (a server may answer with an older place, as XWayland does during a press).
+    const qreal ratio = under->devicePixelRatio();
+    const QPointF origin = under->geometry().topLeft();
+    const QPoint scaled = (origin + (logical - origin) * ratio).toPoint();
+    if (const std::optional<QPoint> pointer = m_native.pointer()) {
+        const QPoint off = *pointer - scaled;
+        if (std::abs(off.x()) < ratio && std::abs(off.y()) < ratio)
+            return *pointer;
+    }
+    return scaled;
 }
 
 void TEyeWindow::moveToDevicePlace(const QPoint &place)

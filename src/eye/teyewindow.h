@@ -82,8 +82,8 @@ private:
     void WMLButtonDown(const QPoint &pointer);
     // The window's top-left corner asked of the server, in its pixels.
     QPoint serverPlace() const;
-    // The pointer's place, asked of the server in its pixels where the window is an X11
-    // window reached directly (else where the event found it, in logical pixels).
+    // Where the event found the pointer, in the server's pixels where the window is an
+    // X11 window reached directly (else in logical pixels, as the window's own place).
     QPoint pointerPlace(const QMouseEvent *event) const;
     void FormDblClick();
     void FormHide();
