@@ -45,7 +45,7 @@ void TEyeWindow::FormCreate()
                                        QSize(place.width, place.height), m_traits.designedPlace));
     };
     try {
-        auto store = openSettingsStore(kSettingsKeyPath);
+        auto store = openSettingsStore(kSettingsKeyPath, m_seen);
         loadEyePlace(*store, m_traits.side, place);
     } catch (...) {
         applyPlace();
@@ -169,6 +169,15 @@ QPoint TEyeWindow::pointerPlace(const QMouseEvent *event) const
             return *pointer;
     }
     return scaled;
+}
+
+QPoint TEyeWindow::knownPlace() const
+{
+    if (!isVisible() || !m_deviceGeometry || !m_deviceGeometry->isValid())
+        return pos();
+    const QScreen *on = screen();
+    return logicalPlace(m_deviceGeometry->topLeft(), on ? on->geometry().topLeft() : QPoint(),
+                        devicePixelRatio());
 }
 
 void TEyeWindow::moveToDevicePlace(const QPoint &place)
@@ -387,7 +396,7 @@ void TEyeWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void TEyeWindow::FormHide()
 {
-    auto store = openSettingsStore(kSettingsKeyPath);
+    auto store = openSettingsStore(kSettingsKeyPath, m_seen);
     const QPoint at = place();
     saveEyePlace(*store, m_traits.side, {at.x(), at.y(), width(), height()});
     store->close();
