@@ -10,6 +10,7 @@
 #include "app/windowset.h"
 #include "panel/tmainform.h"
 #include "widgets/lazyimagestyle.h"
+#include "widgets/pupixicon.h"
 #include "widgets/windowaccessible.h"
 
 #include <QAbstractEventDispatcher>
@@ -30,6 +31,8 @@ TApplication::TApplication(int &argc, char **argv)
     // Before any widget: the desktop's style, which decodes no picture before it is shown.
     setStyle(new LazyImageStyle);
     setApplicationName(programTitle());
+    // Every window carries the program's icon, the extras' and the dialogs' too.
+    setWindowIcon(pupixIcon());
     setQuitOnLastWindowClosed(false);
     installQtJapanese(this);
     exposePlainWindowsAsWindows();

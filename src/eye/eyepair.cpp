@@ -13,6 +13,7 @@ void EyePair::attach(TEyeWindow *left, TEyeWindow *right)
     for (TEyeWindow *eye : {left, right}) {
         if (!eye)
             continue;
+        connect(eye, &TEyeWindow::outlineChanged, this, &EyePair::placeChanged);
         connect(eye, &TEyeWindow::doubleClicked, this, &EyePair::doubleClicked);
         connect(eye, &TEyeWindow::menuRequested, this, &EyePair::menuRequested);
         eye->installEventFilter(this);

@@ -48,7 +48,7 @@ public:
                     const DozeLid &doze = {});
 
 signals:
-    // A window was moved, resized or shown.
+    // A window was moved, resized, shown or given a new outline.
     void placeChanged();
     void doubleClicked();
     void menuRequested(QPoint globalPos);

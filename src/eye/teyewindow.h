@@ -70,6 +70,9 @@ public:
     EyeSide side() const { return m_traits.side; }
 
 signals:
+    // The outline was built anew (a new shape, or a screen of another ratio): the
+    // frames composed for the old one no longer fit.
+    void outlineChanged();
     void doubleClicked();
     // The eye's popup menu is asked for at globalPos.
     void menuRequested(QPoint globalPos);
@@ -87,7 +90,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void WMLButtonDown(const QPoint &globalPos);
+    void WMLButtonDown(const QPoint &pointer);
+    // The window's top-left corner asked of the server, in its pixels.
+    QPoint serverPlace() const;
+    // Where the event found the pointer, in the server's pixels where the window is an
+    // X11 window reached directly (else in logical pixels, as the window's own place).
+    QPoint pointerPlace(const QMouseEvent *event) const;
     void FormDblClick();
     void FormHide();
     bool putFrameOnScreen();

@@ -364,8 +364,9 @@ void TForm1::S1Click()
 
 void TForm1::N1Click()
 {
-    // A box of its own for each use; the start-up box stays unshown.
-    auto *box = new TAboutBox;
+    // A box of its own for each use; the start-up box stays unshown. The viewer owns
+    // it, so that it stays a dialog of the viewer's, with no taskbar entry of its own.
+    auto *box = new TAboutBox(this);
     m_versionBoxes.removeIf([](const QPointer<TAboutBox> &closed) { return closed.isNull(); });
     m_versionBoxes.append(box);
     box->show();

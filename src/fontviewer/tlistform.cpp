@@ -142,7 +142,8 @@ void TListForm::FormShow()
 
 void TListForm::BuildSheet()
 {
-    m_progress = new TProgForm;
+    // A dialog of the sheet's: in front of it, with no taskbar entry of its own.
+    m_progress = new TProgForm(this);
     const QPointer<TProgForm> progress = m_progress;
     // The progress window goes away however the build ends.
     const auto release = qScopeGuard([progress] {

@@ -21,7 +21,7 @@ constexpr int kExposureWaitMs = 2000;
 } // namespace
 
 TProgForm::TProgForm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("ProgForm"));
     const QString caption = QStringLiteral("しばらくお待ちください");

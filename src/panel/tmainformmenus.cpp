@@ -154,7 +154,11 @@ void TMainForm::CloseC1Click()
 
 void TMainForm::LMDTrayIcon1Click()
 {
+    // Brought to the front with the keyboard, as from the popup menu: the user asked
+    // for it, and its default button is to answer the Enter key at once.
     show();
+    raise();
+    activateWindow();
     FVis = true;
 }
 

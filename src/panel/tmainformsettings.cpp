@@ -88,7 +88,7 @@ void TMainForm::applySettings(const PanelSettings &s)
     Lkakudo->setPosition(static_cast<qint16>(s.lkakudo));
     Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
     rinkaku->setValue(s.rinkaku);
-    const QRect place = visibleWindowPlace(QPoint(s.left, s.top), size(), kDesignedPlace);
+    const QRect place = onScreenWindowPlace(QPoint(s.left, s.top), size(), kDesignedPlace);
     m_keeper->setPlace(place.topLeft());
 }
 
