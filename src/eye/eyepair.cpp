@@ -48,9 +48,18 @@ void EyePair::dock()
 {
     if (!isComplete())
         return;
+    // Drawn at the left eye's ratio, so that the pair stays one size when the right
+    // eye's centre lies on a monitor of another scale.
+    m_right->followRatio(m_left->ratio());
     // In device pixels: logical places round on their own, and could leave a gap of one.
     const QRect left = m_left->deviceGeometry();
     m_right->moveToDevicePlace(QPoint(left.x() + left.width(), left.y()));
+}
+
+void EyePair::undock()
+{
+    if (m_right)
+        m_right->followRatio(std::nullopt);
 }
 
 void EyePair::setKeptAbove(bool above)

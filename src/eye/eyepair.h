@@ -35,8 +35,10 @@ public:
     // Hides the right eye, then the left one; a store error stops there.
     void hide();
     // Moves the right eye next to the left one's top right corner, exact in
-    // device pixels.
+    // device pixels, and draws it at the left one's ratio wherever it lies.
     void dock();
+    // Lets the right eye take its own screen's ratio again.
+    void undock();
     // Keeps both eyes above ordinary windows; an eye on the monitor of a focused
     // full-screen window steps below it for as long as that lasts.
     void setKeptAbove(bool above);

@@ -41,6 +41,17 @@ QSize logicalWindowSize(QSize device, qreal ratio)
     return QSize(logicalLength(device.width(), ratio), logicalLength(device.height(), ratio));
 }
 
+QSize logicalWindowSizeWithin(QSize device, qreal ratio)
+{
+    if (ratio == 1.0)
+        return device;
+    const auto within = [ratio](int length) {
+        int n = logicalLength(length, ratio);
+        return qRound(n * ratio) > length ? n - 1 : n;
+    };
+    return QSize(within(device.width()), within(device.height()));
+}
+
 QSize deviceWindowSize(QSize logical, qreal ratio)
 {
     if (ratio == 1.0)

@@ -23,6 +23,11 @@ EyeLook deviceLook(const EyeLook &look, qreal ratio);
 // logical × ratio to the nearest) hold a frame of `device` pixels.
 QSize logicalWindowSize(QSize device, qreal ratio);
 
+// The largest logical window size whose device pixels fit in `device`: with
+// logicalWindowSize, the sizes a window of `device` pixels may take at `ratio`,
+// one and the same where `device` is a whole number of logical pixels.
+QSize logicalWindowSizeWithin(QSize device, qreal ratio);
+
 // The device pixels a window of `logical` pixels covers, as the toolkit rounds them.
 QSize deviceWindowSize(QSize logical, qreal ratio);
 

@@ -64,46 +64,77 @@ void TEyeWindow::setShape(const EyeShape &shape)
     applyShape();
 }
 
-// The outline is built at the ratio of the screen the window is on, so that a
-// scaled screen shows the eye drawn in its own pixels, never a smaller one scaled up.
+void TEyeWindow::followRatio(std::optional<qreal> ratio)
+{
+    if (ratio == m_followedRatio)
+        return;
+    m_followedRatio = ratio;
+    if (m_shape)
+        applyShape();
+}
+
+qreal TEyeWindow::outlineRatio() const
+{
+    // Only the server can be told a device size the toolkit's logical pixels cannot hold.
+    return m_followedRatio && m_native.isAvailable() ? *m_followedRatio : devicePixelRatio();
+}
+
+// The outline is built at the ratio of the screen the window is on (or the one it is
+// told to follow), so that a scaled screen shows the eye drawn in its own pixels, never
+// a smaller one scaled up.
 void TEyeWindow::applyShape()
 {
     if (!windowHandle())
         create();
     watchScreen();
-    const qreal ratio = devicePixelRatio();
+    const qreal ratio = outlineRatio();
+    const qreal windowRatio = devicePixelRatio();
     const EyeOutline outline = buildOutline(deviceShape(*m_shape, ratio));
+    // The device size the window has on a screen of the outline's ratio.
+    const QSize deviceSize =
+        deviceWindowSize(logicalWindowSize(outline.windowSize(), ratio), ratio);
     // A fixed size, so that no window manager keeps the window at an older size.
-    const QSize logicalSize = logicalWindowSize(outline.windowSize(), ratio);
-    setFixedSize(logicalSize);
-    // Moved onto a screen of another ratio, the window keeps its old device size while
-    // the toolkit takes that for the new logical one: the server is told the size itself.
-    if (m_native.isAvailable() && isVisible()) {
-        const QSize deviceSize = deviceWindowSize(logicalSize, ratio);
-        if (m_native.geometry().size() != deviceSize) {
+    const QSize smallest = logicalWindowSizeWithin(deviceSize, windowRatio);
+    const QSize largest = logicalWindowSize(deviceSize, windowRatio);
+    if (smallest == largest) {
+        setFixedSize(largest);
+        // Moved onto a screen of another ratio, the window keeps its old device size while
+        // the toolkit takes that for the new logical one: the server is told the size itself.
+        if (m_native.isAvailable() && isVisible() && m_native.geometry().size() != deviceSize) {
             m_native.resize(deviceSize);
             m_deviceGeometry.reset();
         }
+    } else {
+        // On a screen of another ratio than the outline's, no whole logical size is the
+        // device size: the toolkit is given those on either side of it, and the window
+        // manager the device size itself.
+        setMinimumSize(smallest);
+        setMaximumSize(largest);
+        m_native.holdSize(deviceSize);
+        m_deviceGeometry.reset();
     }
-    if (outline != m_outline || ratio != m_ratio || m_background.isNull()) {
+    if (outline != m_outline || ratio != m_ratio || windowRatio != m_windowRatio ||
+        m_background.isNull()) {
         m_outline = outline;
         m_ratio = ratio;
+        m_windowRatio = windowRatio;
         const QPolygon polygon(QList<QPoint>(outline.points.begin(), outline.points.end()));
         const QRegion shape(polygon, Qt::WindingFill);
         // The shape goes to the native window only: a widget mask would make every
         // repaint reach the X server as one image request per row of the shape.
         // A scaled window takes it in device pixels from the server itself: the
         // toolkit would scale it rect by rect and leave seams.
-        if (ratio == 1.0) {
+        if (!isScaled()) {
             windowHandle()->setMask(shape);
         } else if (!m_native.isAvailable()) {
-            windowHandle()->setMask(QTransform::fromScale(1 / ratio, 1 / ratio).map(shape));
+            windowHandle()->setMask(
+                QTransform::fromScale(1 / windowRatio, 1 / windowRatio).map(shape));
         } else {
             windowHandle()->setMask(QRegion());
             m_native.setShape(shape);
         }
 
-        m_background = QImage(deviceWindowSize(size(), ratio), QImage::Format_RGB32);
+        m_background = QImage(deviceSize, QImage::Format_RGB32);
         m_background.fill(palette().color(QPalette::Window));
         drawOutline(m_background, outline, deviceLength(2, ratio), Qt::white);
         emit outlineChanged();
@@ -111,14 +142,20 @@ void TEyeWindow::applyShape()
     repaint();
 }
 
+bool TEyeWindow::isScaled() const
+{
+    return m_ratio != 1.0 || m_windowRatio != 1.0;
+}
+
 void TEyeWindow::watchScreen()
 {
     if (m_screenWatch == windowHandle())
         return;
     m_screenWatch = windowHandle();
-    // Dragged onto a screen of another ratio, the eye is drawn again in that screen's pixels.
+    // Dragged onto a screen of another ratio, the eye is drawn again in that screen's
+    // pixels, or its window is sized again for the ratio it follows.
     connect(m_screenWatch, &QWindow::screenChanged, this, [this] {
-        if (m_shape && devicePixelRatio() != m_ratio)
+        if (m_shape && (outlineRatio() != m_ratio || devicePixelRatio() != m_windowRatio))
             applyShape();
     });
 }
@@ -194,7 +231,7 @@ void TEyeWindow::moveToDevicePlace(const QPoint &place)
     // just starting can be lost, while the toolkit takes it as done.
     if (deviceGeometry().topLeft() == place)
         return;
-    if (m_ratio == 1.0 && pos() != place)
+    if (devicePixelRatio() == 1.0 && pos() != place)
         move(place);
     else
         m_native.move(place);
@@ -203,7 +240,7 @@ void TEyeWindow::moveToDevicePlace(const QPoint &place)
 
 QSize TEyeWindow::frameSize() const
 {
-    return m_ratio == 1.0 || !m_shape ? size() : m_outline.windowSize();
+    return !isScaled() || !m_shape ? size() : m_outline.windowSize();
 }
 
 bool TEyeWindow::event(QEvent *event)
@@ -276,7 +313,7 @@ void TEyeWindow::copyToBackingStore(const QRect &area, bool withBackground)
     QPaintDevice *device = backingStore()->paintDevice();
     auto *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
     if (image && takesRgb32Rows(image->format()) && m_frame.format() == QImage::Format_RGB32 &&
-        m_background.format() == QImage::Format_RGB32 && image->devicePixelRatio() == m_ratio) {
+        m_background.format() == QImage::Format_RGB32) {
         // Opaque 0xffRRGGBB words read alike in all three formats: rows are copied as they are.
         uchar *bits = image->bits();
         const auto copyRows = [&](const QImage &from, QRect rows) {
@@ -285,16 +322,16 @@ void TEyeWindow::copyToBackingStore(const QRect &area, bool withBackground)
                 std::memcpy(bits + y * image->bytesPerLine() + rows.left() * 4,
                             from.constScanLine(y) + rows.left() * 4, rows.width() * 4);
         };
-        const QRect deviceArea = m_ratio == 1.0 ? area : image->rect();
+        const QRect deviceArea = isScaled() ? image->rect() : area;
         if (withBackground)
             copyRows(m_background, deviceArea);
         copyRows(m_frame, deviceArea);
     } else {
-        // Told their ratio, the images are drawn one pixel for one device pixel.
+        // Told the store's ratio, the images are drawn one pixel for one device pixel.
         QPainter painter(device);
         painter.setClipRect(area);
         const auto draw = [&](QImage image) {
-            image.setDevicePixelRatio(m_ratio);
+            image.setDevicePixelRatio(device->devicePixelRatio());
             painter.drawImage(0, 0, image);
         };
         if (withBackground)
@@ -322,7 +359,7 @@ void TEyeWindow::paintEvent(QPaintEvent *)
 {
     // A repaint draws the latest frame whole.
     m_storeBehind = false;
-    if (m_ratio == 1.0) {
+    if (!isScaled()) {
         QPainter painter(this);
         painter.drawImage(0, 0, m_background);
         painter.drawImage(0, 0, m_frame);

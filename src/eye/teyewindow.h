@@ -36,6 +36,10 @@ public:
     // Builds the outline of `shape` (logical pixels) at the window's device pixel
     // ratio and gives the window its size and mask.
     void setShape(const EyeShape &shape);
+    // Builds the outline at `ratio` rather than at the ratio of the window's own screen,
+    // with the window's device size as on a screen of that ratio; none goes back to its
+    // own. Where the window is no X11 window reached directly, it keeps to its own.
+    void followRatio(std::optional<qreal> ratio);
     // The outline of the latest shape, in the window's device pixels.
     const EyeOutline &outline() const { return m_outline; }
     // The device pixel ratio the outline was built for.
@@ -101,13 +105,18 @@ private:
     bool putFrameOnScreen();
     void catchUpBackingStore();
     void applyShape();
+    qreal outlineRatio() const;
+    // Whether the window's logical pixels or its frame's are not the server's.
+    bool isScaled() const;
     void watchScreen();
     void copyToBackingStore(const QRect &area, bool withBackground);
 
     const Traits m_traits;
     SeenValues m_seen; // what the store held of this eye's place as last read or written
     std::optional<EyeShape> m_shape; // logical pixels
-    qreal m_ratio = 1.0;
+    qreal m_ratio = 1.0;             // the outline's
+    qreal m_windowRatio = 1.0;       // the toolkit's for the window, as the outline was built
+    std::optional<qreal> m_followedRatio;
     EyeOutline m_outline;
     QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;

@@ -8,6 +8,7 @@
 
 #if defined(PUPIX2_HAVE_XCB) && !defined(Q_OS_WIN)
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 #include <xcb/shape.h>
@@ -146,6 +147,35 @@ void X11NativeWindow::resize(const QSize &size)
     xcb_flush(connection);
 }
 
+void X11NativeWindow::holdSize(const QSize &size)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !m_window->windowHandle())
+        return;
+    // WM_SIZE_HINTS as the toolkit wrote them: flags, x, y, width, height, minimum and
+    // maximum size, increments, aspects, base size, gravity.
+    enum { Flags, Width = 3, Height, MinWidth, MinHeight, MaxWidth, MaxHeight, Count = 18 };
+    enum : uint32_t { ProgramSize = 8, MinSize = 16, MaxSize = 32, Increments = 64, Base = 256 };
+    const auto window = static_cast<xcb_window_t>(m_window->winId());
+    uint32_t hints[Count] = {};
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, false, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                                XCB_ATOM_WM_SIZE_HINTS, 0, Count),
+                               nullptr);
+    if (reply && reply->format == 32) {
+        const int length = std::min<int>(Count, xcb_get_property_value_length(reply) / 4);
+        std::copy_n(static_cast<const uint32_t *>(xcb_get_property_value(reply)), length, hints);
+    }
+    std::free(reply);
+    hints[Flags] = (hints[Flags] | ProgramSize | MinSize | MaxSize) & ~(Increments | Base);
+    hints[Width] = hints[MinWidth] = hints[MaxWidth] = static_cast<uint32_t>(size.width());
+    hints[Height] = hints[MinHeight] = hints[MaxHeight] = static_cast<uint32_t>(size.height());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, Count, hints);
+    resize(size);
+}
+
 void X11NativeWindow::setShape(const QRegion &region)
 {
     xcb_connection_t *connection = x11Connection();
@@ -196,6 +226,9 @@ void X11NativeWindow::move(const QPoint &)
 {
 }
 void X11NativeWindow::resize(const QSize &)
+{
+}
+void X11NativeWindow::holdSize(const QSize &)
 {
 }
 void X11NativeWindow::setShape(const QRegion &)

@@ -28,6 +28,9 @@ public:
     void move(const QPoint &place);
     // Gives the window `size`, keeping its top-left corner.
     void resize(const QSize &size);
+    // Asks the window manager to keep the window at `size` alone: the toolkit's size
+    // hints, in whole logical pixels of the window's screen, may not hold it.
+    void holdSize(const QSize &size);
     // Makes `region` (device pixels, winding-filled) the window's shape.
     void setShape(const QRegion &region);
     // Calls `placed` whenever the server or a window manager says the window was placed

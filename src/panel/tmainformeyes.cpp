@@ -87,6 +87,8 @@ void TMainForm::Timer1Timer()
     setVisible(FVis);
     if (CheckBox1->isChecked())
         m_eyes.dock();
+    else
+        m_eyes.undock();
 
     const QPoint pointer = pointerSource->position();
     // The first motion opens dozing eyes.

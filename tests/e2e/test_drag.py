@@ -209,6 +209,33 @@ class MixedScaleDragTest(ScaleCase):
                 self.assertTrue(all(abs(a - b) <= max(ratios) for a, b in zip(lg, places[0])),
                                 "the left eye came back at %s, left at %s" % (lg, places[0]))
 
+    def test_pair_straddling_the_boundary_keeps_the_left_eyes_ratio(self):
+        # The left eye's centre on the first monitor, the right eye's on the second, and
+        # back over the boundary in small steps: the right eye stays at the left one's
+        # device size, drawn whole, touching it.
+        for factors, ratio in (("LEFT=1;RIGHT=2", 1.0), ("LEFT=2;RIGHT=1", 2.0)):
+            _, size = self.eye_size(ratio)
+            # The right eye's centre 20 device pixels past the boundary.
+            left_x = SCREEN[0] - size[0] - size[0] // 2 + 20
+            settings = {"MainForm": {"width": 40, "pupixh": 60, "pea": 1, "vis": 0,
+                                     "mabataki": 0, "kurome": 0x0000FF, "shirome": 0xFFFFFF,
+                                     "rinkaku": 2},
+                        "LeftEye": {"left": int(left_x / ratio), "top": 100}}
+            with self.subTest(factors=factors), TwoMonitorSession(
+                    settings=settings, start_program=False, window_manager=True,
+                    openbox_rc=OPENBOX_RC, extra_env={"QT_SCREEN_SCALE_FACTORS": factors}) as s:
+                left, right = self.start(s, None)
+                for steps in (None, [(-10, 0)] * 4, [(10, 0)] * 4):
+                    if steps:
+                        self.drag(s, left, steps, 2.0)
+                    lg = self.check_arrived(s, left, right, ratio)
+                    straddling = lg[0] + lg[2] // 2 < SCREEN[0] <= lg[0] + lg[2] * 3 // 2
+                    self.assertEqual(straddling, steps != [(-10, 0)] * 4,
+                                     "the pair at %s" % (lg,))
+                    if SCREENSHOTS and steps is None:
+                        s._x(["import", "-window", "root", os.path.join(
+                            SCREENSHOTS, "straddling-%s.png" % factors.replace(";", "-"))])
+
 
 if __name__ == "__main__":
     unittest.main()

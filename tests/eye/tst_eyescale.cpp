@@ -62,6 +62,8 @@ private slots:
     void drawnInDevicePixels();
     void placeReadBackIsThePlaceGiven_data();
     void placeReadBackIsThePlaceGiven();
+    void logicalSizesAroundADeviceSize_data();
+    void logicalSizesAroundADeviceSize();
 };
 
 void TestEyeScale::unscaledIsUnchanged()
@@ -180,6 +182,43 @@ void TestEyeScale::placeReadBackIsThePlaceGiven()
             QCOMPARE(logicalPlace(device, screenOrigin, ratio), logical);
         }
     }
+}
+
+// A window of one screen's device size on a screen of another ratio (the docked eye
+// across a monitor boundary): the logical sizes at or just below and above it.
+void TestEyeScale::logicalSizesAroundADeviceSize_data()
+{
+    QTest::addColumn<QSize>("device");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("within");
+    QTest::addColumn<QSize>("holding");
+
+    QTest::newRow("1x eye at 2: odd sizes")
+        << QSize(41, 61) << 2.0 << QSize(20, 30) << QSize(21, 31);
+    QTest::newRow("2x eye at 1: whole")
+        << QSize(82, 122) << 1.0 << QSize(82, 122) << QSize(82, 122);
+    QTest::newRow("even at 2: whole") << QSize(82, 122) << 2.0 << QSize(41, 61) << QSize(41, 61);
+    QTest::newRow("at 1.5: rounded up to whole")
+        << QSize(41, 62) << 1.5 << QSize(27, 41) << QSize(27, 41);
+    QTest::newRow("at 1.75: between") << QSize(41, 61) << 1.75 << QSize(23, 35) << QSize(24, 35);
+}
+
+void TestEyeScale::logicalSizesAroundADeviceSize()
+{
+    QFETCH(QSize, device);
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, within);
+    QFETCH(QSize, holding);
+
+    QCOMPARE(logicalWindowSizeWithin(device, ratio), within);
+    QCOMPARE(logicalWindowSize(device, ratio), holding);
+    const QSize below = deviceWindowSize(within, ratio);
+    const QSize above = deviceWindowSize(holding, ratio);
+    QVERIFY(below.width() <= device.width() && below.height() <= device.height());
+    QVERIFY(above.width() >= device.width() && above.height() >= device.height());
+    // The next size up from `within` no longer fits.
+    const QSize next = deviceWindowSize(within + QSize(1, 1), ratio);
+    QVERIFY(next.width() > device.width() && next.height() > device.height());
 }
 
 QTEST_GUILESS_MAIN(TestEyeScale)
