@@ -143,7 +143,7 @@ void TCalendarForm::FormCreate()
 {
     QPoint place = geometry().topLeft();
     const auto apply = [&] {
-        setGeometry(visibleWindowPlace(place, size(), kDesignedPlace));
+        setGeometry(onScreenWindowPlace(place, size(), kDesignedPlace));
         MonthCalendar->setSelectedDate(dxfClock1->currentTime().date());
     };
     try {

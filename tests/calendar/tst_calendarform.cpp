@@ -133,9 +133,9 @@ void TestCalendarForm::placeRead_data()
         << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"-2147483648\"\n"
                       "\"Left\"=\"-2147483648\"\n")
         << kDesignedPlace;
-    QTest::newRow("partly off the screen: kept")
+    QTest::newRow("partly off the screen: brought on")
         << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Calendar]\n\"Top\"=\"20\"\n\"Left\"=\"-100\"\n")
-        << QPoint(-100, 20);
+        << QPoint(0, 20);
 }
 
 void TestCalendarForm::placeRead()
