@@ -12,6 +12,7 @@
 #include "fontviewer/viewerglyphs.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/tupdown.h"
+#include "widgets/windowplace.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -268,6 +269,10 @@ QStringList TForm1::memoDisplayLines() const
 
 void TForm1::showEvent(QShowEvent *event)
 {
+    // Placed by the window manager at its designed size where that fits the screen;
+    // on a small or scaled one it is made to fit first.
+    if (!event->spontaneous())
+        fitOnScreen(this, nullptr, FirstPlace::WindowManagers);
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
         m_fallback->setFace(Memo1->font());

@@ -9,6 +9,7 @@
 #include "fontviewer/tprogform.h"
 #include "fontviewer/viewerglyphs.h"
 #include "widgets/keyboarduse.h"
+#include "widgets/windowplace.h"
 
 #include <QEventLoop>
 #include <QFontDatabase>
@@ -122,6 +123,10 @@ void TListForm::showModal(const SheetContent &content)
 
 void TListForm::showEvent(QShowEvent *event)
 {
+    // Placed by the window manager at its designed size where that fits the screen;
+    // on a small or scaled one it is made to fit first.
+    if (!event->spontaneous())
+        fitOnScreen(this, nullptr, FirstPlace::WindowManagers);
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();

@@ -20,7 +20,6 @@ public:
 
 private:
     void showOver(QWidget *modal);
-    void fitOnScreen(const QWidget *owner);
 
     QTextBrowser *m_browser;
 };

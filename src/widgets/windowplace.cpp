@@ -1,10 +1,17 @@
 #include "widgets/windowplace.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
+// The window manager's frame around a window before it has been shown once: a title
+// bar and thin borders.
+const QMargins kFrameGuess(4, 28, 4, 4);
+
 // Half-open spans in 64 bits: a corner near the integer limit plus a size cannot overflow.
 bool overlaps(qint64 start, qint64 length, qint64 otherStart, qint64 otherLength)
 {
@@ -61,4 +68,27 @@ QRect onScreenWindowPlace(const QPoint &storedTopLeft, const QSize &storedSize,
 {
     const QRect visible = visibleWindowPlace(storedTopLeft, storedSize, designed);
     return placeInside(visible, availableAreaUnder(visible));
+}
+
+void fitOnScreen(QWidget *window, const QWidget *near, FirstPlace first)
+{
+    const QWindow *handle = window->windowHandle();
+    const QMargins known = handle ? handle->frameMargins() : QMargins();
+    const QMargins frame = known.isNull() ? kFrameGuess : known;
+    const QRect area = availableAreaUnder((near ? near : window)->frameGeometry());
+    const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize fitted = window->size().boundedTo(area.size() - margins);
+    const bool smaller = fitted != window->size();
+    window->resize(fitted);
+    const bool placed = window->testAttribute(Qt::WA_Moved);
+    if (!placed && !smaller && first == FirstPlace::WindowManagers)
+        return;
+    // Placed by the program the first time, it stays where the user put it while it fits.
+    const QSize outer = window->size() + margins;
+    const QPoint corner = placed ? window->frameGeometry().topLeft()
+                                 : area.center() - QRect(QPoint(), outer).center();
+    // The window itself is placed, inside its frame: the frame goes around it there.
+    const QPoint inside(frame.left(), frame.top());
+    window->setGeometry(
+        QRect(placeInside(QRect(corner, outer), area).topLeft() + inside, window->size()));
 }

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 // A stored window place made safe to apply: the size is brought into
 // 1 .. the size of the whole desktop, and a window that would lie wholly
 // outside every screen (a monitor since removed) goes to `designed` instead.
@@ -24,3 +26,11 @@ QRect availableAreaUnder(const QRect &window);
 // then wholly inside the available area of the screen it mostly lies on.
 QRect onScreenWindowPlace(const QPoint &storedTopLeft, const QSize &storedSize,
                           const QPoint &designed);
+
+// How a window not yet placed by the program is placed when it fits its screen as it is.
+enum class FirstPlace { Centred, WindowManagers };
+
+// Keeps `window`, frame and all, inside the available area of the screen under `near` (the
+// window itself where null): a window larger than that area is made smaller, and one that
+// was placed, or made smaller, is moved inside it. Call before the window shows.
+void fitOnScreen(QWidget *window, const QWidget *near, FirstPlace first);

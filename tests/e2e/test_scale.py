@@ -9,7 +9,7 @@ import unittest
 import xwire
 
 from harness import PANEL_TITLE, SCREEN, Session, wait_until
-from test_extras import HELP_TITLE
+from test_extras import HELP_TITLE, SHEET_TITLE, open_all_fonts_sheet
 from test_eyes import pupil_box
 
 ROOT = (0, 255, 0)
@@ -210,7 +210,12 @@ class ScaleTest(ScaleCase):
                 self.assertNotEqual(lg[:2], (x, y), "the left eye was not dragged")
                 x, y = lg[:2]
 
-    def test_windows_open_inside_the_screen_at_scale_2(self):
+    def assert_inside_the_screen(self, s, window, what):
+        x, y, w, h = s.window_geometry(s.toplevel(window))
+        self.assertTrue(0 <= x and x + w <= SCREEN[0] and 0 <= y and y + h <= SCREEN[1],
+                        "%s at %s, frame and all, is not inside the screen" % (what, (x, y, w, h)))
+
+    def test_windows_open_inside_the_screen_at_scales_2_and_3(self):
         # The panel stored partly below the screen's bottom; the help, opened from
         # the panel's menu bar, larger than the screen at its designed size.
         settings = {"MainForm": dict(SETTINGS["MainForm"], vis=1, left=500, top=900)}
@@ -220,12 +225,21 @@ class ScaleTest(ScaleCase):
             s.key("alt+h", window=panel)
             help_window = s.wait_window(HELP_TITLE)
             for window, what in ((panel, "the panel"), (help_window, "the help")):
-                x, y, w, h = s.window_geometry(s.toplevel(window))
-                self.assertTrue(0 <= x and x + w <= SCREEN[0] and 0 <= y and y + h <= SCREEN[1],
-                                "%s at %s, frame and all, is not inside the screen"
-                                % (what, (x, y, w, h)))
+                self.assert_inside_the_screen(s, window, what)
             if SCREENSHOTS:
                 s.screenshot(os.path.join(SCREENSHOTS, "help-2.png"))
+            self.assertEqual(s.terminate(), 0)
+            # At 3 the screen is 426 x 341 logical pixels: the font viewer (463 x 251)
+            # and the all-fonts sheet (458 x 366) are larger, and are made to fit.
+            s.write_settings(SETTINGS)
+            s.extra_env = {"QT_SCALE_FACTOR": "3"}
+            self.start(s, "Xft.dpi: 96\n")
+            viewer = open_all_fonts_sheet(s)
+            sheet = s.wait_window(SHEET_TITLE, timeout=60)
+            for window, what in ((viewer, "the font viewer"), (sheet, "the all-fonts sheet")):
+                self.assert_inside_the_screen(s, window, what)
+            if SCREENSHOTS:
+                s.screenshot(os.path.join(SCREENSHOTS, "sheet-3.png"))
             self.assertEqual(s.terminate(), 0)
 
 
