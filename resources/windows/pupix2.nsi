@@ -2,7 +2,8 @@
 ; Start menu entry, an uninstaller listed among the user's installed apps and, off unless chosen,
 ; a start at login. /S installs and uninstalls without a question.
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=... -DSTAGE=<installed tree> -DICON=... -DOUTFILE=... pupix2.nsi
-Unicode true
+; The program is 64-bit, and so is the installer: it runs where the program can.
+Target amd64-unicode
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
@@ -35,6 +36,7 @@ VIAddVersionKey /LANG=${LANG_JAPANESE} "ProductName" "Pupix2"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "CompanyName" "Kavrel"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "FileDescription" "${APP_NAME} セットアップ"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_JAPANESE} "LegalCopyright" "Copyright the Pupix2 developers"
 
 Section "${APP_NAME}" SecProgram
     SectionIn RO
