@@ -61,7 +61,10 @@ void X11NativeWindow::setShape(const QRegion &region)
     auto *header = reinterpret_cast<RGNDATAHEADER *>(data.data());
     auto *rects = reinterpret_cast<RECT *>(data.data() + sizeof(RGNDATAHEADER));
     const QRect bounds = region.boundingRect();
-    *header = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(region.rectCount()), 0,
+    *header = {sizeof(RGNDATAHEADER),
+               RDH_RECTANGLES,
+               static_cast<DWORD>(region.rectCount()),
+               0,
                {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1}};
     int i = 0;
     for (const QRect &r : region)
