@@ -21,7 +21,7 @@ UNINSTALL_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Un
 RUN_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run"
 # The popup menu's items, and the extras submenu's (its fourth item opens it).
 MENU_ITEMS, EXTRAS_ITEM, EXIT_ITEM = 6, 5, 6
-EXTRAS_ITEMS, VIEWER_ITEM, CALCULATOR_ITEM, CALENDAR_ITEM = 5, 1, 2, 4
+EXTRAS_ITEMS, VIEWER_ITEM, NOTEPAD_ITEM, CALENDAR_ITEM = 5, 1, 3, 4
 # What Wine draws itself (the tray icon's tooltip) in these faces takes Japanese from IPA Gothic.
 LINKED_FACES = ("Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "Microsoft Sans Serif")
 WINE_START = 120.0  # the first start in a fresh prefix sets up Wine's own services
@@ -258,6 +258,11 @@ class WindowsProgramTest(unittest.TestCase):
                 self.choose(s, eye_centre, EXTRAS_ITEM, CALENDAR_ITEM)
                 s.wait_window("カレンダー", 30)
                 s.shot("calendar")
+            with self.subTest("the text editor launcher starts the system's Notepad.exe"):
+                self.choose(s, eye_centre, EXTRAS_ITEM, NOTEPAD_ITEM)
+                wait_until(lambda: s._x(["xdotool", "search", "--onlyvisible", "--classname",
+                                         "^notepad.exe$"], check=False).split(),
+                           30, "Wine's Notepad to be shown")
 
             # The left eye dragged by hand to a new place, which the next start restores.
             lx, ly, lw, lh = s.window_geometry(left)
