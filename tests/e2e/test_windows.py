@@ -223,17 +223,18 @@ class WindowsProgramTest(unittest.TestCase):
                 wait_until(lambda: eye_pixels(s, left) != below, 10, "the pupil to look up")
 
             with self.subTest("hidden panel comes back from the tray icon's double click"):
-                ox, oy, w, h = s.window_geometry(panel)
                 s.key("Return", window=panel)  # the hide button is the default button
                 s.wait_window_gone(panel)
-                icon = wait_until(s.tray_icons, 30, "the tray icon")[0]
-                ix, iy, iw, ih = s.window_geometry(icon)
                 # Painted, the icon has been docked and answers clicks.
-                def icon_painted():
+                def painted_icon():
                     image = s.screenshot()
-                    return any(max(image.pixel(ix + dx, iy + dy)) < 90
-                               for dx in range(iw) for dy in range(ih))
-                wait_until(icon_painted, 15, "the tray icon's picture")
+                    for icon in s.tray_icons():
+                        x, y, w, h = s.window_geometry(icon)
+                        if any(max(image.pixel(x + dx, y + dy)) < 90
+                               for dx in range(w) for dy in range(h)):
+                            return x, y, w, h
+                    return None
+                ix, iy, iw, ih = wait_until(painted_icon, 30, "the tray icon's picture")
                 menu = self.open_menu(s, (ix + iw // 2, iy + ih // 2), attempts=5)
                 s.shot("tray-menu")
                 s.key("Escape")
