@@ -2,8 +2,8 @@
 
 #include "eye/eyedrag.h"
 #include "eye/outline.h"
-#include "eye/x11frameoutput.h"
-#include "eye/x11nativewindow.h"
+#include "platform/x11/x11frameoutput.h"
+#include "platform/x11/x11nativewindow.h"
 #include "settings/eyeplacesettings.h"
 
 #include <QImage>

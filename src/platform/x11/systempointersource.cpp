@@ -1,7 +1,7 @@
 #include "pointer/systempointersource.h"
 
+#include "platform/x11/x11pointersource.h"
 #include "pointer/makepointersource.h"
-#include "pointer/x11pointersource.h"
 
 PointerSource *createSystemPointerSource(QObject *parent)
 {

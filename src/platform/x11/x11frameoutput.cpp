@@ -1,4 +1,4 @@
-#include "eye/x11frameoutput.h"
+#include "platform/x11/x11frameoutput.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
