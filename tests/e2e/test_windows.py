@@ -234,7 +234,11 @@ class WindowsProgramTest(unittest.TestCase):
                                for dx in range(w) for dy in range(h)):
                             return x, y, w, h
                     return None
-                ix, iy, iw, ih = wait_until(painted_icon, 30, "the tray icon's picture")
+                try:
+                    ix, iy, iw, ih = wait_until(painted_icon, 30, "the tray icon's picture")
+                except AssertionError:
+                    s.shot("tray-icon-missing")
+                    raise
                 menu = self.open_menu(s, (ix + iw // 2, iy + ih // 2), attempts=5)
                 s.shot("tray-menu")
                 s.key("Escape")
