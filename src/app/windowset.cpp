@@ -12,6 +12,7 @@
 #include "pointer/pointersource.h"
 #include "pointer/systempointersource.h"
 #include "settings/panelsettings.h"
+#include "settings/seenvalues.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
 
@@ -33,6 +34,7 @@ using ReportError = std::function<void(const std::exception &)>;
 struct EyesFirst
 {
     PanelSettings settings;
+    SeenValues seen;
     PointerSource *pointer = nullptr;
     bool eyesShown = false;
 };
@@ -64,7 +66,7 @@ void makeEyes(const ReportError &reportError)
     const auto load = loader(reportError);
     pending = new EyesFirst;
     load([] {
-        auto store = openSettingsStore(kSettingsKeyPath);
+        auto store = openSettingsStore(kSettingsKeyPath, pending->seen);
         loadPanelSettings(*store, pending->settings);
     });
 
@@ -89,7 +91,7 @@ void makePanel(const ReportError &reportError, bool showPanel)
     useApplicationFont();
 
     MainForm = new TMainForm;
-    load([&first] { MainForm->FormCreate(first->settings); });
+    load([&first] { MainForm->FormCreate(first->settings, std::move(first->seen)); });
     first->pointer->setParent(MainForm);
     MainForm->setPointerSource(first->pointer);
     if (showPanel) {
@@ -151,6 +153,23 @@ void createWindowSetEyesFirst(const ReportError &reportError, std::function<void
     if (RightEye->isVisible())
         shown.append(RightEye);
     new FirstPaintWatch(shown, kPanelPatienceMs, makeRest);
+}
+
+SettingsSnapshot::Settings settingsAsTheyStand()
+{
+    SettingsSnapshot::Settings settings{
+        MainForm->currentSettings(), MainForm->seenValues(), {}, {}};
+    const auto eye = [](const TEyeWindow *window) -> std::optional<SettingsSnapshot::Eye> {
+        if (!window || !window->isVisible())
+            return std::nullopt;
+        // Asking the display could hold this thread.
+        const QPoint at = window->knownPlace();
+        return SettingsSnapshot::Eye{{at.x(), at.y(), window->width(), window->height()},
+                                     window->seenValues()};
+    };
+    settings.right = eye(RightEye);
+    settings.left = eye(LeftEye);
+    return settings;
 }
 
 void destroyWindowSet()

@@ -5,6 +5,7 @@
 #include "platform/x11/x11windowhints.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
+#include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
 #include <QBackingStore>
@@ -18,6 +19,7 @@
 #include <QStyleHints>
 #include <QTransform>
 #include <QWindow>
+#include <cstdlib>
 #include <cstring>
 
 TEyeWindow::TEyeWindow(const Traits &traits)
@@ -28,12 +30,15 @@ TEyeWindow::TEyeWindow(const Traits &traits)
     // An eye appearing leaves the keyboard where it is: at start, with the panel.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QString::fromLatin1(traits.caption));
+    openContextMenusWithShiftF10(this);
+    setAccessibleName(traits.side == EyeSide::Left ? QStringLiteral("左目")
+                                                   : QStringLiteral("右目"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(traits.designedPlace);
     resize(traits.designedSize);
-    // Taken into a window manager's frame, the window may stand elsewhere than the toolkit
-    // was told: its place is asked of the server again.
-    m_native.watchReparenting([this] { m_deviceGeometry.reset(); });
+    // Placed by the server or a window manager, the window may stand elsewhere than the
+    // toolkit was told: its place is asked of the server again.
+    m_native.watchPlace([this] { m_deviceGeometry.reset(); });
 }
 
 void TEyeWindow::FormCreate()
@@ -44,7 +49,7 @@ void TEyeWindow::FormCreate()
                                        QSize(place.width, place.height), m_traits.designedPlace));
     };
     try {
-        auto store = openSettingsStore(kSettingsKeyPath);
+        auto store = openSettingsStore(kSettingsKeyPath, m_seen);
         loadEyePlace(*store, m_traits.side, place);
     } catch (...) {
         applyPlace();
@@ -69,7 +74,17 @@ void TEyeWindow::applyShape()
     const qreal ratio = devicePixelRatio();
     const EyeOutline outline = buildOutline(deviceShape(*m_shape, ratio));
     // A fixed size, so that no window manager keeps the window at an older size.
-    setFixedSize(logicalWindowSize(outline.windowSize(), ratio));
+    const QSize logicalSize = logicalWindowSize(outline.windowSize(), ratio);
+    setFixedSize(logicalSize);
+    // Moved onto a screen of another ratio, the window keeps its old device size while
+    // the toolkit takes that for the new logical one: the server is told the size itself.
+    if (m_native.isAvailable() && isVisible()) {
+        const QSize deviceSize = deviceWindowSize(logicalSize, ratio);
+        if (m_native.geometry().size() != deviceSize) {
+            m_native.resize(deviceSize);
+            m_deviceGeometry.reset();
+        }
+    }
     if (outline != m_outline || ratio != m_ratio || m_background.isNull()) {
         m_outline = outline;
         m_ratio = ratio;
@@ -91,6 +106,7 @@ void TEyeWindow::applyShape()
         m_background = QImage(deviceWindowSize(size(), ratio), QImage::Format_RGB32);
         m_background.fill(palette().color(QPalette::Window));
         drawOutline(m_background, outline, deviceLength(2, ratio), Qt::white);
+        emit outlineChanged();
     }
     repaint();
 }
@@ -120,13 +136,51 @@ QPoint TEyeWindow::place() const
 {
     if (!isVisible() || !m_native.isAvailable())
         return pos();
+    const QScreen *on = screen();
+    return logicalPlace(serverPlace(), on ? on->geometry().topLeft() : QPoint(),
+                        devicePixelRatio());
+}
+
+QPoint TEyeWindow::serverPlace() const
+{
+    if (!isVisible() || !m_native.isAvailable())
+        return pos();
     // Asked afresh: a drag and a save are rare, and must start from where the eye is seen.
     const QRect device = m_native.geometry();
     if (!device.isValid())
         return pos();
     m_deviceGeometry = device;
+    return device.topLeft();
+}
+
+QPoint TEyeWindow::pointerPlace(const QMouseEvent *event) const
+{
+    const QPointF logical = event->globalPosition();
+    const QScreen *under = QGuiApplication::screenAt(logical.toPoint());
+    if (!under)
+        under = screen();
+    if (!m_native.isAvailable() || !under || under->devicePixelRatio() == 1.0)
+        return logical.toPoint();
+    // The toolkit divided the server's pixel by the ratio of the screen under it and
+    // rounded: the server's own pixel is taken while it still lies under the event's place
+    // (a server may answer with an older place, as XWayland does during a press).
+    const qreal ratio = under->devicePixelRatio();
+    const QPointF origin = under->geometry().topLeft();
+    const QPoint scaled = (origin + (logical - origin) * ratio).toPoint();
+    if (const std::optional<QPoint> pointer = m_native.pointer()) {
+        const QPoint off = *pointer - scaled;
+        if (std::abs(off.x()) < ratio && std::abs(off.y()) < ratio)
+            return *pointer;
+    }
+    return scaled;
+}
+
+QPoint TEyeWindow::knownPlace() const
+{
+    if (!isVisible() || !m_deviceGeometry || !m_deviceGeometry->isValid())
+        return pos();
     const QScreen *on = screen();
-    return logicalPlace(device.topLeft(), on ? on->geometry().topLeft() : QPoint(),
+    return logicalPlace(m_deviceGeometry->topLeft(), on ? on->geometry().topLeft() : QPoint(),
                         devicePixelRatio());
 }
 
@@ -280,28 +334,31 @@ void TEyeWindow::paintEvent(QPaintEvent *)
 void TEyeWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        WMLButtonDown(event->globalPosition().toPoint());
+        WMLButtonDown(pointerPlace(event));
 }
 
-void TEyeWindow::WMLButtonDown(const QPoint &globalPos)
+void TEyeWindow::WMLButtonDown(const QPoint &pointer)
 {
-    // The move starts once the pointer has left the press point (EyeDrag).
-    m_drag.press(globalPos, place());
+    // The move starts once the pointer has left the press point (EyeDrag). The pointer
+    // and the window are both measured in the server's pixels from press to release:
+    // logical places round apart on a scaled screen and jump between screens.
+    m_drag.press(pointer, serverPlace());
 }
 
 void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
 {
     const bool held = event->buttons() & Qt::LeftButton;
-    switch (m_drag.motion(event->globalPosition().toPoint(), held)) {
+    switch (m_drag.motion(pointerPlace(event), held)) {
     case EyeDrag::Action::StartSystemMove:
         // The window catches up with the pointer, then the window manager runs
         // its move loop from this very pointer place; where it offers none, we
         // follow the pointer ourselves.
-        switch (startWindowManagerMove(this, m_drag.moveTarget(), m_drag.pointer())) {
+        switch (startWindowManagerMove(this, m_drag.pointer(),
+                                       [this] { moveToDevicePlace(m_drag.moveTarget()); })) {
         case WindowManagerMove::Started:
             break;
         case WindowManagerMove::Refused:
-            move(m_drag.moveTarget());
+            moveToDevicePlace(m_drag.moveTarget());
             m_drag.systemMoveRefused();
             break;
         case WindowManagerMove::ButtonUp:
@@ -310,7 +367,7 @@ void TEyeWindow::mouseMoveEvent(QMouseEvent *event)
         }
         break;
     case EyeDrag::Action::Move:
-        move(m_drag.moveTarget());
+        moveToDevicePlace(m_drag.moveTarget());
         break;
     case EyeDrag::Action::None:
         break;
@@ -343,7 +400,7 @@ void TEyeWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void TEyeWindow::FormHide()
 {
-    auto store = openSettingsStore(kSettingsKeyPath);
+    auto store = openSettingsStore(kSettingsKeyPath, m_seen);
     const QPoint at = place();
     saveEyePlace(*store, m_traits.side, {at.x(), at.y(), width(), height()});
     store->close();

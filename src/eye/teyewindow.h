@@ -2,9 +2,11 @@
 
 #include "eye/eyedrag.h"
 #include "eye/outline.h"
+#include "eye/x11windowstacking.h"
 #include "platform/x11/x11frameoutput.h"
 #include "platform/x11/x11nativewindow.h"
 #include "settings/eyeplacesettings.h"
+#include "settings/seenvalues.h"
 
 #include <QImage>
 #include <QPoint>
@@ -44,6 +46,10 @@ public:
     // while it is shown: a window manager taking the window over can leave the toolkit
     // reporting another place (openbox and Qt 6.4 report 0,0 when the program is idle then).
     QPoint place() const;
+    // The same as last heard from the X server, without asking it again.
+    QPoint knownPlace() const;
+    // What the store held of this eye's place when the window last read or wrote it.
+    const SeenValues &seenValues() const { return m_seen; }
     // Puts the window's top-left corner at `place`, in device pixels.
     void moveToDevicePlace(const QPoint &place);
     // The size, in device pixels, of the frames this window shows when it
@@ -56,9 +62,17 @@ public:
     // reaches the caller and leaves the window shown.
     void setVisible(bool visible) override;
 
+    // Above ordinary windows, or among them (below the window `under`, if any),
+    // changed while the window stays shown.
+    void setKeptAbove(bool above, WId under = 0) { m_stacking.setKeptAbove(above, under); }
+    bool isKeptAbove() const { return m_stacking.isKeptAbove(); }
+
     EyeSide side() const { return m_traits.side; }
 
 signals:
+    // The outline was built anew (a new shape, or a screen of another ratio): the
+    // frames composed for the old one no longer fit.
+    void outlineChanged();
     void doubleClicked();
     // The eye's popup menu is asked for at globalPos.
     void menuRequested(QPoint globalPos);
@@ -76,7 +90,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void WMLButtonDown(const QPoint &globalPos);
+    void WMLButtonDown(const QPoint &pointer);
+    // The window's top-left corner asked of the server, in its pixels.
+    QPoint serverPlace() const;
+    // Where the event found the pointer, in the server's pixels where the window is an
+    // X11 window reached directly (else in logical pixels, as the window's own place).
+    QPoint pointerPlace(const QMouseEvent *event) const;
     void FormDblClick();
     void FormHide();
     bool putFrameOnScreen();
@@ -86,6 +105,7 @@ private:
     void copyToBackingStore(const QRect &area, bool withBackground);
 
     const Traits m_traits;
+    SeenValues m_seen; // what the store held of this eye's place as last read or written
     std::optional<EyeShape> m_shape; // logical pixels
     qreal m_ratio = 1.0;
     EyeOutline m_outline;
@@ -94,6 +114,7 @@ private:
     EyeDrag m_drag;
     X11FrameOutput m_output{this};
     X11NativeWindow m_native{this};
+    WindowStacking m_stacking{this};
     mutable std::optional<QRect>
         m_deviceGeometry; // asked of the server after each move or reparent
     QPointer<QWindow> m_screenWatch;

@@ -5,6 +5,7 @@
 #include "fontviewer/printerror.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -250,6 +251,11 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
     // cache, which goes with the thread at once. Kept in this thread's cache, the
     // faces a print device holds to the job's end (all of them) would all be let go
     // one by one the next time any text here needed a face: seconds with thousands.
+    // A job already on a thread of its own is printed there, where it is handed over.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        printPages(document, device);
+        return;
+    }
     std::exception_ptr failure;
     const std::unique_ptr<QThread> printing(QThread::create([&] {
         try {

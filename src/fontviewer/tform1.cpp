@@ -1,6 +1,7 @@
 #include "fontviewer/tform1.h"
 
 #include "faces/japanesefaces.h"
+#include "fontviewer/checkedprintdialog.h"
 #include "fontviewer/fallbackhighlighter.h"
 #include "fontviewer/fontlist.h"
 #include "fontviewer/lineprinter.h"
@@ -9,6 +10,7 @@
 #include "fontviewer/taboutbox.h"
 #include "fontviewer/tlistform.h"
 #include "fontviewer/viewerglyphs.h"
+#include "widgets/keyboarduse.h"
 #include "widgets/tupdown.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -73,6 +75,8 @@ TForm1::TForm1() : QWidget(nullptr, Qt::Window)
     layout->addWidget(Panel1);
     layout->addWidget(Splitter1, 1);
     resize(463, 251);
+    openContextMenusWithShiftF10(this);
+    showFocusFromTheStart(this);
 }
 
 TForm1::~TForm1()
@@ -120,6 +124,7 @@ void TForm1::createTopBar()
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(257, 27, 15, 20);
     UpDown1->setPosition(15);
+    UpDown1->setAccessibleCaption(Label1->text(), QStringLiteral("ポイント"));
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
 }
 
@@ -134,6 +139,7 @@ void TForm1::createPanes()
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
+    ListBox1->setAccessibleName(QStringLiteral("フォント"));
     auto *listLayout = new QVBoxLayout(Panel2);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(ListBox1);
@@ -147,6 +153,9 @@ void TForm1::createPanes()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab leaves the sample for the next control rather than being typed into it.
+    Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(QStringLiteral("サンプル"));
     QFont preview(installedFace(kWindowFace));
     preview.setPixelSize(29);
     Memo1->setFont(preview);
@@ -316,7 +325,7 @@ void TForm1::SpeedButton3Click()
 QPrintDialog *TForm1::PrSetup()
 {
     if (!m_prSetup) {
-        m_prSetup = new QPrintDialog(&sharedPrinter(), this);
+        m_prSetup = new CheckedPrintDialog(&sharedPrinter(), this);
         m_prSetup->setObjectName(QStringLiteral("PrSetup"));
     }
     return m_prSetup;
@@ -328,12 +337,14 @@ void TForm1::BitBtn2Click()
         return;
     if (PrSetup()->exec() != QDialog::Accepted)
         return;
-    printOnSharedPrinter(this, [this](QPrinter &device) {
-        LinePrinter printer(&device);
-        printer.open();
-        printSampleSheet(printer, selectedFace(), Memo1->toPlainText());
-        printer.close();
-    });
+    // Read now: the job runs on a thread of its own, while the windows stay live.
+    printOnSharedPrinter(this,
+                         [face = selectedFace(), text = Memo1->toPlainText()](QPrinter &device) {
+                             LinePrinter printer(&device);
+                             printer.open();
+                             printSampleSheet(printer, face, text);
+                             printer.close();
+                         });
 }
 
 void TForm1::Menu1Click()
@@ -353,8 +364,9 @@ void TForm1::S1Click()
 
 void TForm1::N1Click()
 {
-    // A box of its own for each use; the start-up box stays unshown.
-    auto *box = new TAboutBox;
+    // A box of its own for each use; the start-up box stays unshown. The viewer owns
+    // it, so that it stays a dialog of the viewer's, with no taskbar entry of its own.
+    auto *box = new TAboutBox(this);
     m_versionBoxes.removeIf([](const QPointer<TAboutBox> &closed) { return closed.isNull(); });
     m_versionBoxes.append(box);
     box->show();

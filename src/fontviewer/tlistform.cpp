@@ -1,12 +1,14 @@
 #include "fontviewer/tlistform.h"
 
 #include "faces/japanesefaces.h"
+#include "fontviewer/checkedprintdialog.h"
 #include "fontviewer/commatext.h"
 #include "fontviewer/coverageruns.h"
 #include "fontviewer/documentprint.h"
 #include "fontviewer/sharedprinter.h"
 #include "fontviewer/tprogform.h"
 #include "fontviewer/viewerglyphs.h"
+#include "widgets/keyboarduse.h"
 
 #include <QEventLoop>
 #include <QFontDatabase>
@@ -23,8 +25,10 @@
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 TListForm *ListForm = nullptr;
 
@@ -47,6 +51,8 @@ TListForm::TListForm() : QWidget(nullptr, Qt::Window)
     layout->addWidget(Panel1);
     layout->addWidget(RichEdit1, 1);
     resize(458, 366);
+    openContextMenusWithShiftF10(this);
+    showFocusFromTheStart(this);
 }
 
 TListForm::~TListForm() = default;
@@ -66,6 +72,7 @@ void TListForm::createControls()
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setIcon(printerGlyph());
     SpeedButton1->setIconSize(QSize(16, 16));
+    SpeedButton1->setAccessibleName(QStringLiteral("印刷"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TListForm::SpeedButton1Click);
     Label1 = new QLabel(QStringLiteral("フォントサイズ"), Panel1);
     Label1->move(82, 8);
@@ -78,6 +85,8 @@ void TListForm::createControls()
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setTabChangesFocus(true);
+    RichEdit1->setAccessibleName(QStringLiteral("全フォントの見本"));
 }
 
 void TListForm::createMenus()
@@ -133,7 +142,8 @@ void TListForm::FormShow()
 
 void TListForm::BuildSheet()
 {
-    m_progress = new TProgForm;
+    // A dialog of the sheet's: in front of it, with no taskbar entry of its own.
+    m_progress = new TProgForm(this);
     const QPointer<TProgForm> progress = m_progress;
     // The progress window goes away however the build ends.
     const auto release = qScopeGuard([progress] {
@@ -209,7 +219,7 @@ void TListForm::BuildSheet()
 QPrintDialog *TListForm::PrSetD()
 {
     if (!m_prSetD) {
-        m_prSetD = new QPrintDialog(&sharedPrinter(), this);
+        m_prSetD = new CheckedPrintDialog(&sharedPrinter(), this);
         m_prSetD->setObjectName(QStringLiteral("PrSetD"));
     }
     return m_prSetD;
@@ -221,9 +231,14 @@ void TListForm::SpeedButton1Click()
         return;
     if (PrSetD()->exec() != QDialog::Accepted)
         return;
-    printOnSharedPrinter(this, [this](QPrinter &printer) {
+    // The sheet as it stands now, the job's own: it runs on a thread of its own, while the sheet
+    // stays open to edits, and may outlive the sheet's content when its server stops answering.
+    // Released where the sheet lives.
+    const std::shared_ptr<QTextDocument> sheet(RichEdit1->document()->clone(),
+                                               [](QTextDocument *copy) { copy->deleteLater(); });
+    printOnSharedPrinter(this, [sheet](QPrinter &printer) {
         printer.setDocName(QStringLiteral("フォントビューワ"));
-        printDocument(*RichEdit1->document(), printer);
+        printDocument(*sheet, printer);
     });
 }
 

@@ -21,7 +21,7 @@ constexpr int kExposureWaitMs = 2000;
 } // namespace
 
 TProgForm::TProgForm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("ProgForm"));
     const QString caption = QStringLiteral("しばらくお待ちください");
@@ -50,6 +50,7 @@ TProgForm::TProgForm(QWidget *parent)
     ProgressBar1->setGeometry(16, 56, 225, 17);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->setAccessibleName(QStringLiteral("進行状況"));
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -20,6 +20,7 @@ public:
 
 private:
     void showOver(QWidget *modal);
+    void fitOnScreen(const QWidget *owner);
 
     QTextBrowser *m_browser;
 };

@@ -1,4 +1,5 @@
 // The control panel's settings: loaded at creation, saved by the close query.
+#include "panel/dozeclock.h"
 #include "panel/tmainform.h"
 #include "platform/x11/hiddenwindowkeeper.h"
 #include "settings/eyeplacesettings.h"
@@ -13,8 +14,9 @@
 #include <QScrollBar>
 #include <QSlider>
 
-void TMainForm::FormCreate(const PanelSettings &stored)
+void TMainForm::FormCreate(const PanelSettings &stored, SeenValues seen)
 {
+    m_seen = std::move(seen);
     const QTime now = QDateTime::currentDateTimeUtc().time();
     m_random.seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
 
@@ -29,6 +31,7 @@ void TMainForm::FormCreate(const PanelSettings &stored)
     FKurome = defaults.kurome;
     FMabuta = defaults.mabuta;
     FEyeHeight = defaults.pupixh;
+    FDozeLid = DozeLid();
     applySettings(stored);
 }
 
@@ -54,6 +57,8 @@ PanelSettings TMainForm::currentSettings() const
     s.rkakudo = Rkakudo->position();
     s.rinkaku = rinkaku->value();
     s.shut = FShut;
+    s.topMost = FTopMost;
+    s.doze = FDoze;
     return s;
 }
 
@@ -69,6 +74,12 @@ void TMainForm::applySettings(const PanelSettings &s)
     FEyeWidth = s.width;
     FEyeHeight = s.pupixh;
     FShut = s.shut;
+    FTopMost = s.topMost;
+    TopMost1->setChecked(FTopMost);
+    m_eyes.setKeptAbove(FTopMost);
+    FDoze = s.doze;
+    Doze1->setChecked(FDoze != 0);
+    m_doze->setMinutes(FDoze);
     // Positions are clamped into the controls' ranges without running any handler.
     const QSignalBlocker blockLeft(Edit1), blockRight(Edit2);
     kuromeSize->setValue(s.kuromeSize);
@@ -77,13 +88,13 @@ void TMainForm::applySettings(const PanelSettings &s)
     Lkakudo->setPosition(static_cast<qint16>(s.lkakudo));
     Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
     rinkaku->setValue(s.rinkaku);
-    const QRect place = visibleWindowPlace(QPoint(s.left, s.top), size(), kDesignedPlace);
+    const QRect place = onScreenWindowPlace(QPoint(s.left, s.top), size(), kDesignedPlace);
     m_keeper->setPlace(place.topLeft());
 }
 
 void TMainForm::saveSettings()
 {
-    auto store = openSettingsStore(kSettingsKeyPath);
+    auto store = openSettingsStore(kSettingsKeyPath, m_seen);
     savePanelSettings(*store, currentSettings());
     store->close();
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 // Half-open spans in 64 bits: a corner near the integer limit plus a size cannot overflow.
@@ -28,4 +29,36 @@ QRect visibleWindowPlace(const QPoint &storedTopLeft, const QSize &storedSize,
             return QRect(storedTopLeft, size); // meets a screen, so its far corner fits an int
     }
     return QRect(designed, size);
+}
+
+QRect placeInside(const QRect &window, const QRect &area)
+{
+    const auto along = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    return QRect(QPoint(along(window.x(), window.width(), area.x(), area.width()),
+                        along(window.y(), window.height(), area.y(), area.height())),
+                 window.size());
+}
+
+QRect availableAreaUnder(const QRect &window)
+{
+    const QScreen *best = QGuiApplication::primaryScreen();
+    qint64 most = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry() & window;
+        const qint64 shared = qint64(common.width()) * common.height();
+        if (shared > most) {
+            most = shared;
+            best = screen;
+        }
+    }
+    return best ? best->availableGeometry() : window;
+}
+
+QRect onScreenWindowPlace(const QPoint &storedTopLeft, const QSize &storedSize,
+                          const QPoint &designed)
+{
+    const QRect visible = visibleWindowPlace(storedTopLeft, storedSize, designed);
+    return placeInside(visible, availableAreaUnder(visible));
 }

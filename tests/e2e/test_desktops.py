@@ -7,11 +7,13 @@ tray icon, and the places kept from one start to the next and through hiding
 the panel, whatever the window manager's frame."""
 
 import os
+import subprocess
 import time
 import unittest
 
 from desktops import DESKTOPS, DesktopSession
 from harness import PANEL_TITLE, SCREEN, build_reg, wait_until
+from test_extras import FONT_VIEWER_TITLE, VERSION_TITLE, choose_extra
 from test_panel import CLIENT_SIZE, HIDE_BUTTON, centre
 
 # A first run's eye: width 40, height 30, a 41 x 31 window.
@@ -20,6 +22,19 @@ DRAG = (100, 200)
 # Where the other program's window lies, away from the eyes until the screenshot.
 OTHER_WINDOW = "320x160+700+300"
 SHORT = 5.0
+
+# The windows libwnck, which Xfce's tasklist is built on, would list.
+WNCK_TASKLIST = """
+import gi
+gi.require_version("Gtk", "3.0")
+gi.require_version("Wnck", "3.0")
+from gi.repository import Gtk, Wnck
+screen = Wnck.Screen.get_default()
+screen.force_update()
+for window in screen.get_windows():
+    if not window.is_skip_tasklist():
+        print(window.get_xid())
+"""
 
 # A person's double click: two presses held 60 ms, 100 ms apart.
 PERSON_DOUBLE_CLICK = ["mousedown", 1, "sleep", 0.06, "mouseup", 1, "sleep", 0.1,
@@ -66,6 +81,7 @@ class DesktopsTest(unittest.TestCase):
             ("the tray icon shows the panel", self.check_tray_shows_panel),
             ("the tray icon's right button opens the popup menu", self.check_tray_menu),
             ("an eye's right button opens the popup menu", self.check_eye_menu),
+            ("dialogs have no taskbar entry of their own", self.check_dialogs_off_taskbar),
             # Last: a move stuck to the pointer would spoil every later check.
             ("a quick click leaves the eye in place", self.check_quick_click),
         ]
@@ -128,9 +144,11 @@ class DesktopsTest(unittest.TestCase):
         s.move_pointer(point[0] - 3, point[1] - 3)
         s.mousemove_relative(3, 3)
 
-    def show_then_hide_panel(self, s, what):
+    def show_then_hide_panel(self, s, what, focused=False):
         panel = wait_until(lambda: s.find_windows(PANEL_TITLE), SHORT,
                            "the panel to be shown by %s" % what)[0]
+        if focused:
+            self.wait_focused(s, panel, "the panel shown by %s" % what)
         x, y, w, h = s.window_geometry(panel)
         cx, cy = centre(HIDE_BUTTON)
         self.arrive(s, (x + w - CLIENT_SIZE[0] + cx, y + h - CLIENT_SIZE[1] + cy))
@@ -371,7 +389,7 @@ class DesktopsTest(unittest.TestCase):
         point = self.tray_icon_point(s, desktop)
         self.arrive(s, point)
         s.xdotool(*self.tray_clicks(desktop))
-        self.show_then_hide_panel(s, "the tray icon")
+        self.show_then_hide_panel(s, "the tray icon", focused=True)
 
     def check_tray_menu(self, s, desktop, left, right, other):
         if desktop.tray == "appindicator":
@@ -383,6 +401,32 @@ class DesktopsTest(unittest.TestCase):
 
     def check_eye_menu(self, s, desktop, left, right, other):
         self.right_click_opens_menu(s, self.eye_centre(s, left))
+
+    def check_dialogs_off_taskbar(self, s, desktop, left, right, other):
+        if desktop.tray != "xfce4-panel":
+            return
+        # The viewer has an entry of its own; its version box, a dialog of it, has none.
+        choose_extra(s, self.eye_centre(s, left), "font viewer", "keys")
+        viewer = s.wait_window(FONT_VIEWER_TITLE)
+        s.key("alt+h", window=viewer)
+        s.key("a")
+        box = s.wait_window(VERSION_TITLE)
+        try:
+            listed = self.tasklist(s)
+            self.assertIn(viewer, listed, "the viewer in the taskbar")
+            self.assertNotIn(box, listed, "the version box in the taskbar")
+        finally:
+            s.key("Escape", window=box)
+            s.wait_window_gone(box, SHORT)
+            s.key("alt+x", window=viewer)
+            s.wait_window_gone(viewer, SHORT)
+
+    @staticmethod
+    def tasklist(s):
+        """The windows a taskbar lists, as Xfce's reads them (libwnck)."""
+        out = subprocess.run(["/usr/bin/python3", "-c", WNCK_TASKLIST], env=s.tool_env(),
+                             capture_output=True, text=True, timeout=30, check=True).stdout
+        return [int(line) for line in out.split()]
 
     def check_quick_click(self, s, desktop, left, right, other):
         x, y, w, h = s.window_geometry(left)

@@ -32,7 +32,7 @@ VIEWER_SIZE = (463, 251)
 VIEWER_LIST_WIDTH = 161
 
 # The popup menu has six items, the extras submenu (the fifth) five.
-MENU_ITEMS = 6
+MENU_ITEMS = 8
 EXTRAS_ITEM = 5
 EXTRAS = ["font viewer", "calculator", "text editor", "calendar", "file manager"]
 MNEMONICS = {"font viewer": "f", "calculator": "c", "text editor": "m", "calendar": "d",
@@ -42,6 +42,23 @@ RECORDERS = {"calculator": "gnome-calculator", "text editor": "gnome-text-editor
              "file manager": "xdg-open"}
 
 SHORT = 10.0
+VERSION_TITLE = "バージョン情報"
+
+
+def window_property(s, window, name):
+    return s._x(["xprop", "-id", str(window), name], check=False)
+
+
+def transient_for(s, window):
+    """The window that `window` is a dialog of (WM_TRANSIENT_FOR), or None."""
+    out = window_property(s, window, "WM_TRANSIENT_FOR")
+    return int(out.split("#", 1)[1], 16) if "window id #" in out else None
+
+
+def assert_program_icon(test, s, window, what):
+    """The window carries an icon of its own (_NET_WM_ICON), not the window manager's."""
+    out = s._x(["xprop", "-id", str(window), "-notype", "_NET_WM_ICON"], check=False)
+    test.assertIn("Icon (", out, "%s carries no icon of its own" % what)
 
 
 def item_point(s, menu, index, count):
@@ -430,6 +447,21 @@ class ExtrasTest(unittest.TestCase):
             self.assertIsNone(self.saved_calendar(s))
             s.screenshot(shot)
             print("\nviewer and calendar screenshot: %s" % shot)
+            for window, what in ((panel, "the panel"), (left, "the left eye"),
+                                 (right, "the right eye"), (viewer, "the viewer"),
+                                 (calendar, "the calendar")):
+                assert_program_icon(self, s, window, what)
+
+            # The version box is a dialog of the viewer's, with the icon too.
+            s.key("alt+h", window=viewer)
+            s.key("a")
+            box = s.wait_window(VERSION_TITLE)
+            self.assertEqual(transient_for(s, box), viewer, "the version box's owner")
+            self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG",
+                          window_property(s, box, "_NET_WM_WINDOW_TYPE"))
+            assert_program_icon(self, s, box, "the version box")
+            s.key("Escape", window=box)
+            s.wait_window_gone(box)
 
             # Chosen again, each is the one window, brought to the front.
             for title, window, extra in ((FONT_VIEWER_TITLE, viewer, "font viewer"),
@@ -474,6 +506,12 @@ class ExtrasTest(unittest.TestCase):
                     os.kill(pid, signal.SIGSTOP)
                     wait_until(lambda: stopped(pid), SHORT, "the program to stop")
                     windows = s.find_windows(PROGRESS_TITLE)
+                    if windows and not seen:
+                        # A dialog of the sheet's, which is being built behind it.
+                        sheet = s.find_windows(SHEET_TITLE, only_visible=False)
+                        self.assertIn(transient_for(s, windows[0]), sheet,
+                                      "the progress window's owner")
+                        assert_program_icon(self, s, windows[0], "the progress window")
                     if windows:
                         seen = True
                         x, y, w, h = s.window_geometry(windows[0])
@@ -510,6 +548,7 @@ class ExtrasTest(unittest.TestCase):
             s.wait_window(PANEL_TITLE)
             open_all_fonts_sheet(s)
             sheet = s.wait_window(SHEET_TITLE, timeout=60)
+            assert_program_icon(self, s, sheet, "the sheet")
             s.key("alt+h", window=sheet)
             help_window = s.wait_window(HELP_TITLE)
 

@@ -41,6 +41,7 @@ WATCH, WATCH_EVERY = 3.0, 0.05
 # How long a click on the hide button may take to hide the panel before it is clicked again.
 CLICK_AGAIN_AFTER = 2.0
 BTN_LEFT, BTN_RIGHT = 0x110, 0x111
+KEY_ENTER = 28
 # A first run's eye: width 40, height 30; its centre from the window's corner.
 EYE_CENTRE = (20, 15)
 DRAG = (100, 200)
@@ -321,6 +322,21 @@ class GnomeWaylandTest(unittest.TestCase):
             wait_until(lambda: self.program.place(panel)[:2] == place, DEADLINE,
                        "the panel back at %s (cycle %d, at %s)"
                        % (place, cycle, self.program.place(panel)[:2]))
+        # Shown from the tray, the panel has the keyboard: Enter presses its default
+        # button, which hides it. The remote desktop session may drop its first key.
+        end = time.monotonic() + DEADLINE
+        while True:
+            for pressed in (True, False):
+                self.session_call("NotifyKeyboardKeycode",
+                                  GLib.Variant("(ub)", (KEY_ENTER, pressed)))
+            try:
+                wait_until(lambda: not self.program.shown(PANEL_TITLE),
+                           min(CLICK_AGAIN_AFTER, max(0.1, end - time.monotonic())),
+                           "Enter on the panel shown from the tray to hide it")
+                break
+            except WaitTimeout:
+                if time.monotonic() >= end:
+                    raise
         shots = os.environ.get("PUPIX2_DESKTOP_SCREENSHOTS")
         if shots:
             # The eyes, the panel at its place and the tray icon in the top bar.

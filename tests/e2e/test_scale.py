@@ -8,7 +8,8 @@ import unittest
 
 import xwire
 
-from harness import SCREEN, Session, wait_until
+from harness import PANEL_TITLE, SCREEN, Session, wait_until
+from test_extras import HELP_TITLE
 from test_eyes import pupil_box
 
 ROOT = (0, 255, 0)
@@ -16,8 +17,9 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 RED = (255, 0, 0)
 EYE_COLOURS = {WHITE, BLACK, RED}
+# The panel hidden: on a small logical screen it is brought on screen over the eyes.
 SETTINGS = {"MainForm": {"width": 40, "pupixh": 60, "pea": 1, "kurome": 0x0000FF,
-                         "shirome": 0xFFFFFF, "rinkaku": 2, "mabataki": 0}}
+                         "shirome": 0xFFFFFF, "rinkaku": 2, "mabataki": 0, "vis": 0}}
 
 # name, extra environment, X resources, device pixel ratio
 SCALES = [
@@ -77,10 +79,12 @@ class ScaleCase(unittest.TestCase):
         except AssertionError as e:
             raise AssertionError("%s; last seen left %s, right %s" % (e, *seen)) from None
 
-    def check_shape(self, image, frame):
+    def check_shape(self, image, frame, ends=True):
         """The eye fills its outline: every pixel shown is the eye's own (no
         window background inside the shape), and its rim shows on all four
-        sides (nothing cut off at the window's edge)."""
+        sides (nothing cut off at the window's edge; `ends` False looks at the left
+        and right sides only, the unscaled outline's top and bottom rows lying
+        beside its rim)."""
         w, h = frame
         strange = {image.pixel(x, y) for y in range(image.height) for x in range(image.width)}
         strange -= EYE_COLOURS | {ROOT}
@@ -92,8 +96,10 @@ class ScaleCase(unittest.TestCase):
         self.assertEqual(middle_row[-1], w - 2, "the eye's right end on its middle row")
         self.assertLessEqual(middle_column[0], 1, "the eye's top on its middle column")
         self.assertEqual(middle_column[-1], h - 2, "the eye's bottom on its middle column")
-        for x, y in ((middle_row[0], h // 2), (middle_row[-1], h // 2),
-                     (w // 2, middle_column[0]), (w // 2, middle_column[-1])):
+        sides = [(middle_row[0], h // 2), (middle_row[-1], h // 2)]
+        if ends:
+            sides += [(w // 2, middle_column[0]), (w // 2, middle_column[-1])]
+        for x, y in sides:
             self.assertEqual(image.pixel(x, y), BLACK, "no rim at the shape's edge (%d, %d)"
                              % (x, y))
 
@@ -203,6 +209,24 @@ class ScaleTest(ScaleCase):
                 lg, _ = self.wait_docked(s, left, right, size)
                 self.assertNotEqual(lg[:2], (x, y), "the left eye was not dragged")
                 x, y = lg[:2]
+
+    def test_windows_open_inside_the_screen_at_scale_2(self):
+        # The panel stored partly below the screen's bottom; the help, opened from
+        # the panel's menu bar, larger than the screen at its designed size.
+        settings = {"MainForm": dict(SETTINGS["MainForm"], vis=1, left=500, top=900)}
+        with Session(settings=settings, start_program=False, window_manager=True) as s:
+            self.start(s, "Xft.dpi: 192\n")
+            panel = s.wait_window(PANEL_TITLE)
+            s.key("alt+h", window=panel)
+            help_window = s.wait_window(HELP_TITLE)
+            for window, what in ((panel, "the panel"), (help_window, "the help")):
+                x, y, w, h = s.window_geometry(s.toplevel(window))
+                self.assertTrue(0 <= x and x + w <= SCREEN[0] and 0 <= y and y + h <= SCREEN[1],
+                                "%s at %s, frame and all, is not inside the screen"
+                                % (what, (x, y, w, h)))
+            if SCREENSHOTS:
+                s.screenshot(os.path.join(SCREENSHOTS, "help-2.png"))
+            self.assertEqual(s.terminate(), 0)
 
 
 class TwoMonitorSession(Session):

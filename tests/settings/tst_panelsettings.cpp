@@ -1,3 +1,4 @@
+#include "settings/changesonlystore.h"
 #include "settings/filesettingsstore.h"
 #include "settings/panelsettings.h"
 #include "settingstestsupport.h"
@@ -77,6 +78,9 @@ private slots:
     void closedStateDefaultsToOpen();
     void saveWritesAllValuesInOrder();
     void saveRepairsNonTextValue();
+    void additionsReadByTheirRules_data();
+    void additionsReadByTheirRules();
+    void anotherCopysChangeToAnyValueStays();
 
 private:
     std::unique_ptr<ConfigFolder> m_folder;
@@ -204,7 +208,9 @@ void TestPanelSettings::saveWritesAllValuesInOrder()
                                   "\"Lkakudo\"=\"10\"\n"
                                   "\"Rkakudo\"=\"11\"\n"
                                   "\"rinkaku\"=\"12\"\n"
-                                  "\"N1\"=\"1\"\n";
+                                  "\"N1\"=\"1\"\n"
+                                  "\"TopMost\"=\"0\"\n"
+                                  "\"Doze\"=\"0\"\n";
     QCOMPARE(fileBytes(QString::fromStdString(m_file)),
              header + "[HKEY_CURRENT_USER\\Kavrel\\Pupix2]\n\n" + mainFormHeader +
                  "\"kept\"=\"1\"\n" + savedOrder +
@@ -232,6 +238,101 @@ void TestPanelSettings::saveRepairsNonTextValue()
     loadPanelSettings(store, settings);
     PanelSettings expected;
     QVERIFY(settings == expected);
+}
+
+void TestPanelSettings::additionsReadByTheirRules_data()
+{
+    QTest::addColumn<QByteArray>("values"); // of section "MainForm"
+    QTest::addColumn<bool>("topMost");
+    QTest::addColumn<int>("doze");
+
+    QTest::newRow("neither stored: both off") << QByteArray() << false << 0;
+    QTest::newRow("TopMost 1") << QByteArray("\"TopMost\"=\"1\"\n") << true << 0;
+    QTest::newRow("TopMost 2 reads true") << QByteArray("\"topmost\"=\"2\"\n") << true << 0;
+    QTest::newRow("TopMost abc: the default") << QByteArray("\"TopMost\"=\"abc\"\n") << false << 0;
+    QTest::newRow("Doze 1, the shortest") << QByteArray("\"Doze\"=\"1\"\n") << false << 1;
+    QTest::newRow("Doze 60, the longest") << QByteArray("\"Doze\"=\"60\"\n") << false << 60;
+    QTest::newRow("Doze $1E reads 30") << QByteArray("\"doze\"=\"$1E\"\n") << false << 30;
+    QTest::newRow("Doze 61 reads off") << QByteArray("\"Doze\"=\"61\"\n") << false << 0;
+    QTest::newRow("Doze -5 reads off") << QByteArray("\"Doze\"=\"-5\"\n") << false << 0;
+    QTest::newRow("Doze 5 and a blank reads off") << QByteArray("\"Doze\"=\"5 \"\n") << false << 0;
+    QTest::newRow("both") << QByteArray("\"Doze\"=\"5\"\n\"TopMost\"=\"1\"\n") << true << 5;
+}
+
+void TestPanelSettings::additionsReadByTheirRules()
+{
+    QFETCH(QByteArray, values);
+    QFETCH(bool, topMost);
+    QFETCH(int, doze);
+
+    QVERIFY(putFileBytes(QString::fromStdString(m_file), header + mainFormHeader + values));
+    PanelSettings settings;
+    {
+        FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+        loadPanelSettings(store, settings);
+    }
+    PanelSettings expected;
+    expected.topMost = topMost;
+    expected.doze = doze;
+    QVERIFY(settings == expected);
+
+    // Saved as read, and read back alike.
+    {
+        FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+        savePanelSettings(store, settings);
+        store.close();
+    }
+    // Names keep the case they were first written in.
+    const QByteArray saved = fileBytes(QString::fromStdString(m_file)).toLower();
+    QVERIFY(saved.contains("\"topmost\"=\"" + QByteArray::number(int(topMost)) + "\"\n"));
+    QVERIFY(saved.contains("\"doze\"=\"" + QByteArray::number(doze) + "\"\n"));
+    FileSettingsStore reopened(m_file, "Kavrel\\Pupix2");
+    PanelSettings reread;
+    loadPanelSettings(reopened, reread);
+    QVERIFY(reread == expected);
+}
+
+// Every value the save writes, whichever the record holds: one copy changes it and saves, then
+// the other copy, which changed nothing, saves all its settings.
+void TestPanelSettings::anotherCopysChangeToAnyValueStays()
+{
+    const QString file = QString::fromStdString(m_file);
+    {
+        FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+        savePanelSettings(store, PanelSettings());
+    }
+    const QByteArray saved = fileBytes(file);
+    const std::optional<RegDocument> document = RegDocument::parse(saved.toStdString());
+    QVERIFY(document);
+    std::vector<std::string> names;
+    for (const RegDocument::NamedValue &value : document->values())
+        names.push_back(value.name);
+    QVERIFY(names.size() >= 17); // the values the panel has always saved, and any added since
+
+    const auto open = [this](SeenValues &seen) {
+        return ChangesOnlyStore(std::make_unique<FileSettingsStore>(m_file, "Kavrel\\Pupix2"),
+                                seen);
+    };
+    for (const std::string &name : names) {
+        QVERIFY(putFileBytes(file, saved));
+        SeenValues seenA, seenB;
+        PanelSettings a, b;
+        {
+            ChangesOnlyStore storeA = open(seenA), storeB = open(seenB);
+            loadPanelSettings(storeA, a);
+            loadPanelSettings(storeB, b);
+        }
+        {
+            ChangesOnlyStore store = open(seenB);
+            store.writeInteger("MainForm", name, 77);
+            store.close();
+        }
+        ChangesOnlyStore store = open(seenA);
+        savePanelSettings(store, a);
+        store.close();
+        FileSettingsStore reader(m_file, "Kavrel\\Pupix2");
+        QVERIFY2(reader.readInteger("MainForm", name, -1) == 77, name.c_str());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPanelSettings)

@@ -26,15 +26,15 @@ xcb_window_t rootWindow(xcb_connection_t *connection)
 }
 } // namespace
 
-class X11NativeWindow::ReparentWatch : public QAbstractNativeEventFilter
+class X11NativeWindow::PlaceWatch : public QAbstractNativeEventFilter
 {
 public:
-    ReparentWatch(QWidget *window, std::function<void()> reparented)
-        : m_window(window), m_reparented(std::move(reparented))
+    PlaceWatch(QWidget *window, std::function<void()> placed)
+        : m_window(window), m_placed(std::move(placed))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~ReparentWatch() override
+    ~PlaceWatch() override
     {
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -45,18 +45,29 @@ public:
         if (eventType != "xcb_generic_event_t" || !m_window->windowHandle())
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_REPARENT_NOTIFY)
-            return false;
-        const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
         const auto window = static_cast<xcb_window_t>(m_window->winId());
-        if (reparent->window == window && reparent->parent != rootWindow(x11Connection()))
-            m_reparented();
+        switch (event->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY: {
+            const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+            if (reparent->window == window && reparent->parent != rootWindow(x11Connection()))
+                m_placed();
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY:
+            // Also the window manager's word after it moved the frame: the toolkit passes
+            // that on only when it differs from the last place it heard of.
+            if (reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == window)
+                m_placed();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     QWidget *const m_window;
-    const std::function<void()> m_reparented;
+    const std::function<void()> m_placed;
 };
 
 X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
@@ -65,10 +76,10 @@ X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
 
 X11NativeWindow::~X11NativeWindow() = default;
 
-void X11NativeWindow::watchReparenting(std::function<void()> reparented)
+void X11NativeWindow::watchPlace(std::function<void()> placed)
 {
     if (x11Connection())
-        m_reparentWatch = std::make_unique<ReparentWatch>(m_window, std::move(reparented));
+        m_placeWatch = std::make_unique<PlaceWatch>(m_window, std::move(placed));
 }
 
 bool X11NativeWindow::isAvailable() const
@@ -98,6 +109,20 @@ QRect X11NativeWindow::geometry() const
     return rect;
 }
 
+std::optional<QPoint> X11NativeWindow::pointer() const
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !m_window->windowHandle())
+        return std::nullopt;
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
+        connection, xcb_query_pointer(connection, rootWindow(connection)), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint place(reply->root_x, reply->root_y);
+    std::free(reply);
+    return place;
+}
+
 void X11NativeWindow::move(const QPoint &place)
 {
     xcb_connection_t *connection = x11Connection();
@@ -106,6 +131,18 @@ void X11NativeWindow::move(const QPoint &place)
     const uint32_t values[] = {static_cast<uint32_t>(place.x()), static_cast<uint32_t>(place.y())};
     xcb_configure_window(connection, static_cast<xcb_window_t>(m_window->winId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
+void X11NativeWindow::resize(const QSize &size)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !m_window->windowHandle())
+        return;
+    const uint32_t values[] = {static_cast<uint32_t>(size.width()),
+                               static_cast<uint32_t>(size.height())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(m_window->winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
     xcb_flush(connection);
 }
 
@@ -129,7 +166,7 @@ void X11NativeWindow::setShape(const QRegion &region)
 
 #else
 
-class X11NativeWindow::ReparentWatch
+class X11NativeWindow::PlaceWatch
 {
 };
 
@@ -139,7 +176,7 @@ X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
 
 X11NativeWindow::~X11NativeWindow() = default;
 
-void X11NativeWindow::watchReparenting(std::function<void()>)
+void X11NativeWindow::watchPlace(std::function<void()>)
 {
 }
 
@@ -151,7 +188,14 @@ QRect X11NativeWindow::geometry() const
 {
     return {};
 }
+std::optional<QPoint> X11NativeWindow::pointer() const
+{
+    return std::nullopt;
+}
 void X11NativeWindow::move(const QPoint &)
+{
+}
+void X11NativeWindow::resize(const QSize &)
 {
 }
 void X11NativeWindow::setShape(const QRegion &)

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QRegion;
 class QWidget;
@@ -21,19 +22,25 @@ public:
     bool isAvailable() const;
     // The window's place on the screen and its size, asked of the X server.
     QRect geometry() const;
+    // The pointer's place on the screen, asked of the X server.
+    std::optional<QPoint> pointer() const;
     // Moves the window's top-left corner to `place` on the screen.
     void move(const QPoint &place);
+    // Gives the window `size`, keeping its top-left corner.
+    void resize(const QSize &size);
     // Makes `region` (device pixels, winding-filled) the window's shape.
     void setShape(const QRegion &region);
-    // Calls `reparented` whenever a window manager puts the window into a frame of
-    // its own. A window manager that starts beside the program takes over windows
-    // already shown and may place them where they were before the program's last
-    // move; the toolkit is not told, so its idea of the place can go stale.
-    void watchReparenting(std::function<void()> reparented);
+    // Calls `placed` whenever the server or a window manager says the window was placed
+    // or put into a frame of the window manager's own. A window manager that starts beside
+    // the program takes over windows already shown and may place them where they were
+    // before the program's last move, and its move of a window is reported to the
+    // toolkit only where it ends elsewhere than the toolkit last heard: the toolkit's idea
+    // of the place can go stale.
+    void watchPlace(std::function<void()> placed);
 
 private:
-    class ReparentWatch;
+    class PlaceWatch;
 
     QWidget *const m_window;
-    std::unique_ptr<ReparentWatch> m_reparentWatch;
+    std::unique_ptr<PlaceWatch> m_placeWatch;
 };

@@ -92,7 +92,8 @@ protected:
 };
 } // namespace
 
-WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint pointer)
+WindowManagerMove startWindowManagerMove(QWidget *window, QPoint pointer,
+                                         const std::function<void()> &catchUp)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
@@ -123,7 +124,7 @@ WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoi
             return WindowManagerMove::ButtonUp;
     }
 
-    window->move(windowPos);
+    catchUp();
 
     // The toolkit's own request measures from a pointer place it reads later,
     // which loses any motion in between; this one names the place exactly.
@@ -156,9 +157,10 @@ void keepOffTaskbar([[maybe_unused]] QWidget *window)
 #endif
 }
 
-WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint)
+WindowManagerMove startWindowManagerMove(QWidget *window, QPoint,
+                                         const std::function<void()> &catchUp)
 {
-    window->move(windowPos);
+    catchUp();
     return window->windowHandle() && window->windowHandle()->startSystemMove()
                ? WindowManagerMove::Started
                : WindowManagerMove::Refused;

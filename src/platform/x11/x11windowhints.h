@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <functional>
 
 class QWidget;
 
@@ -15,10 +16,12 @@ enum class WindowManagerMove {
     ButtonUp, // the left button is up already (its release went elsewhere): nothing done
 };
 
-// Puts the window at `windowPos` and hands its move to the window manager as
-// if its title bar had been grabbed with the left button at `pointer` (screen),
-// the place the move is measured from.
-WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint pointer);
+// Runs `catchUp` (which puts the window where the pointer has taken it) and hands
+// the window's move to the window manager as if its title bar had been grabbed with
+// the left button at `pointer`, the place the move is measured from: in the server's
+// pixels on X11, where the window manager counts them.
+WindowManagerMove startWindowManagerMove(QWidget *window, QPoint pointer,
+                                         const std::function<void()> &catchUp);
 
 // Calls off a move asked for above whose button went up before the window
 // manager took the pointer; it would otherwise wait for a release that has passed.
