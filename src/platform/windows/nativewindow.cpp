@@ -8,7 +8,7 @@
 
 // The window in physical pixels, the program being aware of each monitor's scale: a scaled
 // window's region is given whole, never rect by rect through the toolkit's scaling.
-class X11NativeWindow::ReparentWatch
+class X11NativeWindow::PlaceWatch
 {
 };
 
@@ -25,9 +25,10 @@ X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
 
 X11NativeWindow::~X11NativeWindow() = default;
 
-void X11NativeWindow::watchReparenting(std::function<void()>)
+void X11NativeWindow::watchPlace(std::function<void()>)
 {
-    // No window manager puts a Windows window into a frame of its own.
+    // No window manager puts a Windows window into a frame of its own, and the toolkit
+    // hears of every move.
 }
 
 bool X11NativeWindow::isAvailable() const
@@ -42,6 +43,21 @@ QRect X11NativeWindow::geometry() const
     if (!window || !GetWindowRect(window, &rect))
         return {};
     return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+}
+
+std::optional<QPoint> X11NativeWindow::pointer() const
+{
+    POINT cursor;
+    if (!GetCursorPos(&cursor))
+        return std::nullopt;
+    return QPoint(cursor.x, cursor.y);
+}
+
+void X11NativeWindow::resize(const QSize &size)
+{
+    if (const HWND window = nativeHandle(m_window))
+        SetWindowPos(window, nullptr, 0, 0, size.width(), size.height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void X11NativeWindow::move(const QPoint &place)

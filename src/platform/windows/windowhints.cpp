@@ -11,13 +11,14 @@ void keepOffTaskbar(QWidget *window)
     window->setWindowFlag(Qt::Tool, true);
 }
 
-WindowManagerMove startWindowManagerMove(QWidget *window, QPoint windowPos, QPoint)
+WindowManagerMove startWindowManagerMove(QWidget *window, QPoint,
+                                         const std::function<void()> &catchUp)
 {
     // The primary button, wherever the user has put it.
     const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
     if (!(GetAsyncKeyState(button) & 0x8000))
         return WindowManagerMove::ButtonUp;
-    window->move(windowPos);
+    catchUp();
     // The toolkit hands the window to the system's own move, as a grabbed caption would be.
     return window->windowHandle() && window->windowHandle()->startSystemMove()
                ? WindowManagerMove::Started
