@@ -13,14 +13,14 @@ import unittest
 from pathlib import Path
 
 from harness import APP_KEY, PANEL_TITLE, Session, decode_reg_bytes, key_path, parse_reg, wait_until
-from test_panel import centre
+from test_panel import EXIT_ITEM, MENU_ITEMS, centre
 
 ROOT_COLOUR = "#00ff00"
 ROOT_RGB = (0, 255, 0)
 UNINSTALL_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pupix2"
 RUN_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run"
-# The popup menu's items, and the extras submenu's (its fourth item opens it).
-MENU_ITEMS, EXTRAS_ITEM, EXIT_ITEM = 6, 5, 6
+# The popup menu's fifth item opens the extras submenu.
+EXTRAS_ITEM = 5
 EXTRAS_ITEMS, VIEWER_ITEM, NOTEPAD_ITEM, CALENDAR_ITEM = 5, 1, 3, 4
 # What Wine draws itself (the tray icon's tooltip) in these faces takes Japanese from IPA Gothic.
 LINKED_FACES = ("Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "Microsoft Sans Serif")
