@@ -62,6 +62,9 @@ done
 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
 wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "Z:${faces//\//\\}" /f >/dev/null 2>&1
 ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
+cleanup
+trap - EXIT
+unset WINEPREFIX WINEPATH
 
 # The installed program, in a prefix and on a display of its own.
 installer=$(ls "$PWD"/build-windows/pupix2-*-setup.exe)
