@@ -66,3 +66,10 @@ add_custom_target(pupix2_windows_packages
     DEPENDS pupix2 pupix2_fontviewer_module ${PUPIX2_WINDOWS_ICON}
     COMMENT "Making ${installer} and ${zip}"
     VERBATIM)
+
+# Qt's DLLs and the compiler's runtime come with their symbols: the packages hold them stripped,
+# as --strip does for the program's own files.
+install(CODE "
+    file(GLOB_RECURSE binaries \"\${CMAKE_INSTALL_PREFIX}/*.dll\")
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \${binaries} COMMAND_ERROR_IS_FATAL ANY)
+")
