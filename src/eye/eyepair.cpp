@@ -66,8 +66,10 @@ bool EyePair::showFrames(const EyeLook &look, QPoint pointer, const BlinkState &
             eye->deviceGeometry().topLeft() + QPoint(bitmap.width() / 2, bitmap.height() / 2);
         EyeFrameComposer &composer = m_composers[side == EyeSide::Left ? 0 : 1];
         if (composer.compose(bitmap, eye->outline(), deviceLook(look, eye->ratio()), eyeCentre,
-                             pointer, eyelidFrame(blink, side)))
-            changed = eye->showFrame(composer.frame()) || changed;
+                             pointer, eyelidFrame(blink, side))) {
+            eye->showFrame(composer.frame(), composer.changed());
+            changed = true;
+        }
     }
     return changed;
 }
