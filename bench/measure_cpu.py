@@ -95,6 +95,16 @@ def peak_rss_kib(pid):
     return 0
 
 
+def rollup_kib(pid, field):
+    """A field of /proc/PID/smaps_rollup, in KiB: Private_Dirty is what the program
+    itself wrote, Pss its share of every page it maps."""
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
 def circle_path(centre, steps):
     """xdotool arguments that move the pointer round `centre` by relative steps."""
     argv, x, y = [], centre[0] + RADIUS, centre[1]
@@ -172,6 +182,8 @@ def cpu_run(args):
 
             # Eyes and control panel only, before the calendar is first shown.
             peak = {name: peak_rss_kib(pid) for name, pid in pids.items()}
+            dirty = {name: rollup_kib(pid, "Private_Dirty") for name, pid in pids.items()}
+            pss = {name: rollup_kib(pid, "Pss") for name, pid in pids.items()}
 
             # The calendar's running clock, on screen: what it adds to a still desktop.
             panel = s.wait_window(PANEL_TITLE)
@@ -192,12 +204,14 @@ def cpu_run(args):
 
     print("one Xvfb session at scale %g, %.0f s per stretch, pointer moved by XTest every %d ms"
           % (args.scale, args.seconds, MOVE_INTERVAL * 1000))
-    print("%-8s %12s %13s %14s %13s" % ("program", "still CPU %", "moving CPU %",
-                                        "still wakes/s", "peak RSS MiB"))
+    print("%-8s %12s %13s %14s %13s %18s %9s" % ("program", "still CPU %", "moving CPU %",
+                                                "still wakes/s", "peak RSS MiB",
+                                                "private dirty MiB", "PSS MiB"))
     for name, pid in pids.items():
-        print("%-8s %12.3f %13.3f %14.2f %13.1f"
+        print("%-8s %12.3f %13.3f %14.2f %13.1f %18.2f %9.2f"
               % (name, 100 * still_rows[pid][0], 100 * moving_rows[pid][0],
-                 still_rows[pid][1], peak[name] / 1024.0))
+                 still_rows[pid][1], peak[name] / 1024.0, dirty[name] / 1024.0,
+                 pss[name] / 1024.0))
     mine, theirs = moving_rows[pids["pupix2"]][0], moving_rows[pids["xeyes"]][0]
     print("moving CPU, pupix2 / xeyes: %s" % ("%.2f" % (mine / theirs) if theirs else "xeyes used none"))
     print("both eyes shown %.0f ms after start" % (shown * 1000))
