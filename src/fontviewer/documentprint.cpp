@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QThread>
 #include <algorithm>
@@ -250,6 +251,9 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
     // cache, which goes with the thread at once. Kept in this thread's cache, the
     // faces a print device holds to the job's end (all of them) would all be let go
     // one by one the next time any text here needed a face: seconds with thousands.
+    // A document makes its root frame, a child of its own, when first asked for it (a plain
+    // text layout never asks): asked here, it is made on the document's thread.
+    document.rootFrame();
     std::exception_ptr failure;
     const std::unique_ptr<QThread> printing(QThread::create([&] {
         try {
