@@ -4,6 +4,7 @@
 #include "fontviewer/commatext.h"
 #include "fontviewer/coverageruns.h"
 #include "fontviewer/documentprint.h"
+#include "fontviewer/farlinesrelease.h"
 #include "fontviewer/sharedprinter.h"
 #include "fontviewer/tprogform.h"
 #include "fontviewer/viewerglyphs.h"
@@ -78,6 +79,7 @@ void TListForm::createControls()
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_farLines = new FarLinesRelease(RichEdit1);
 }
 
 void TListForm::createMenus()
@@ -201,6 +203,7 @@ void TListForm::BuildSheet()
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
     RichEdit1->setDocument(document); // releases the view's first document itself
+    m_farLines->reset();
     if (shown && shown->parent() == RichEdit1)
         delete shown;
     RichEdit1->moveCursor(QTextCursor::Start);
