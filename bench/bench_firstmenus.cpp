@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -95,6 +96,14 @@ int main(int argc, char *argv[])
 
     auto *menu = MainForm->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
     auto *extras = MainForm->findChild<QMenu *>(QStringLiteral("O1"));
+    // With --bare-first the bare menu opens first, so that its first opening pays what the
+    // popup menu's first one pays.
+    std::optional<Openings> bareFirst;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--bare-first"))) {
+        static QMenu early;
+        addBareItems(early);
+        bareFirst = openings(watch, &early, 11);
+    }
     const double menuMs = timeToPaint(watch, menu, [menu] { menu->popup(QPoint(40, 40)); });
     const double extrasMs =
         timeToPaint(watch, extras, [extras] { extras->popup(QPoint(240, 40)); });
@@ -127,6 +136,9 @@ int main(int argc, char *argv[])
     std::printf("  popup menu opened again, median  %8.1f ms\n", popup.later);
     std::printf("  bare Qt menu, first / later      %8.1f / %.1f ms\n", bareMenu.first,
                 bareMenu.later);
+    if (bareFirst)
+        std::printf("  bare Qt menu opened before it    %8.1f / %.1f ms\n", bareFirst->first,
+                    bareFirst->later);
     std::printf("  first colour dialog painted      %8.1f ms\n", colourMs);
     std::printf("  first print dialog painted       %8.1f ms\n", printMs);
     destroyWindowSet();
