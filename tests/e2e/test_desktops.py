@@ -212,14 +212,26 @@ class DesktopsTest(unittest.TestCase):
         x0, bar = SCREEN[0] // 2 + 120, 30
         span = SCREEN[0] - 45 - x0
 
-        def white():
+        def white_box():
             image = s.grab(x0, 0, span, bar)
-            return [(x, y) for y in range(bar) for x in range(span)
-                    if min(image.pixel(x, y)) >= 235]
-        # The extension takes some seconds to put a new icon up.
-        points = wait_until(white, 30, "the tray icon in GNOME's top bar")
-        xs, ys = [p[0] for p in points], [p[1] for p in points]
-        return x0 + (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+            points = [(x, y) for y in range(bar) for x in range(span)
+                      if min(image.pixel(x, y)) >= 235]
+            if not points:
+                return None
+            xs, ys = [p[0] for p in points], [p[1] for p in points]
+            return min(xs), min(ys), max(xs), max(ys)
+
+        # The extension takes some seconds to put a new icon up, and the bar's
+        # icons still move while it lays them out (a stopped copy's icon going,
+        # the new one coming in): a person clicks the icon once it stands still.
+        seen = []
+
+        def settled():
+            seen.append(white_box())
+            return seen[-1] is not None and seen[-2:] == [seen[-1]] * 2 and seen[-1]
+        left, top, right, bottom = wait_until(settled, 30, "the tray icon in GNOME's top bar",
+                                              interval=0.25)
+        return x0 + (left + right) // 2, (top + bottom) // 2
 
     def shell_menu_opens(self, s, point):
         """A right click on point opens a menu that the shell draws itself,
