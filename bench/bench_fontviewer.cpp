@@ -210,6 +210,7 @@ int main(int argc, char *argv[])
             QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
             QCoreApplication::sendEvent(view, &down);
             view->viewport()->repaint();
+            QCoreApplication::processEvents();
             pages.append(msSince(clock));
             if (page == 299)
                 at300 = residentMiB();

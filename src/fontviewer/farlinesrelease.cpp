@@ -10,7 +10,13 @@
 FarLinesRelease::FarLinesRelease(QPlainTextEdit *view) : QObject(view), m_view(view)
 {
     // The view scrolls without its scroll bar's signal; it asks for every update itself.
-    connect(view, &QPlainTextEdit::updateRequest, this, &FarLinesRelease::viewMoved);
+    // Looked at once the event that moved it is done: moving the caret lays out lines too.
+    connect(view, &QPlainTextEdit::updateRequest, this, [this] {
+        if (!m_lookPending) {
+            m_lookPending = true;
+            QMetaObject::invokeMethod(this, &FarLinesRelease::viewMoved, Qt::QueuedConnection);
+        }
+    });
 }
 
 void FarLinesRelease::reset()
@@ -22,6 +28,7 @@ void FarLinesRelease::reset()
 
 void FarLinesRelease::viewMoved()
 {
+    m_lookPending = false;
     const QTextDocument *document = m_view->document();
     // Without wrapping, the scroll bar counts lines, and a screen holds pageStep of them.
     const int screen = std::max(1, m_view->verticalScrollBar()->pageStep());
@@ -31,12 +38,22 @@ void FarLinesRelease::viewMoved()
     const int first = top.blockNumber();
     if (first == m_top)
         return;
-    m_top = first;
     int last = first;
     for (QTextBlock block = top; block.isValid() && last < first + screen; block = block.next())
         last = block.blockNumber();
-    for (int number = first; number <= last; ++number)
-        m_laidOut.insert(number);
+    // The view also lays out lines next to those it shows, on the way to them and away
+    // from where it was.
+    const auto noteLaidOut = [&](int from, int to) {
+        QTextBlock block = document->findBlockByNumber(std::max(0, from));
+        for (; block.isValid() && block.blockNumber() <= to; block = block.next()) {
+            if (block.layout()->lineCount() > 0)
+                m_laidOut.insert(block.blockNumber());
+        }
+    };
+    if (m_top >= 0)
+        noteLaidOut(m_top - 2 * screen, m_top + 3 * screen);
+    noteLaidOut(first - 2 * screen, last + 2 * screen);
+    m_top = first;
 
     const int keepFrom = first - kScreensKept * screen;
     const int keepTo = last + kScreensKept * screen;

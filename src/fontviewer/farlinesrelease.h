@@ -31,4 +31,5 @@ private:
     std::set<int> m_laidOut; // block numbers shown since they were last released
     int m_releasedSinceFacesWent = 0;
     int m_top = -1; // the first block shown when last looked
+    bool m_lookPending = false;
 };
