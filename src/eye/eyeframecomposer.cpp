@@ -6,9 +6,18 @@ bool EyeFrameComposer::compose(QSize bitmap, const EyeOutline &outline, const Ey
                                QPoint eyeCentre, QPoint pointer, std::optional<int> lidFrame)
 {
     const QImage &layer = m_layers.layer(bitmap, outline, look);
-    const EyeMarks marks = eyeMarks(layer.size(), look, eyeCentre, pointer, lidFrame);
     const bool sameGround = m_last && m_last->layer == layer.cacheKey() && m_last->look == look;
+    // A still tick asks nothing more.
+    if (sameGround && m_last->eyeCentre == eyeCentre && m_last->pointer == pointer &&
+        m_last->lidFrame == lidFrame) {
+        m_changed = QRegion();
+        return false;
+    }
+    const EyeMarks marks = eyeMarks(layer.size(), look, eyeCentre, pointer, lidFrame);
     if (sameGround && m_last->marks == marks) {
+        m_last->eyeCentre = eyeCentre;
+        m_last->pointer = pointer;
+        m_last->lidFrame = lidFrame;
         m_changed = QRegion();
         return false;
     }
@@ -20,6 +29,6 @@ bool EyeFrameComposer::compose(QSize bitmap, const EyeOutline &outline, const Ey
         m_changed = m_frame.rect();
     }
     drawEyeMarks(m_frame, marks, look);
-    m_last = Drawn{layer.cacheKey(), look, marks};
+    m_last = Drawn{layer.cacheKey(), look, marks, eyeCentre, pointer, lidFrame};
     return true;
 }

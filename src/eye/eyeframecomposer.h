@@ -29,6 +29,9 @@ private:
         qint64 layer = 0;
         EyeLook look;
         EyeMarks marks;
+        QPoint eyeCentre;
+        QPoint pointer;
+        std::optional<int> lidFrame;
     };
 
     OutlineLayerCache m_layers;

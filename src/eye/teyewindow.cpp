@@ -190,8 +190,9 @@ void TEyeWindow::showFrame(const QImage &frame, const QRegion &changed)
         copyArea(m_frame, frame, changed);
     if (putFrameOnScreen(changed))
         return;
+    // One rectangle: a clip of several costs the painter more than the pixels it saves.
     if (m_ratio == 1.0)
-        update(changed);
+        update(changed.boundingRect());
     else
         update();
 }
