@@ -162,3 +162,49 @@ void copyArea(QImage &to, const QImage &from, const QRegion &area)
                         rect.width() * 4);
     }
 }
+
+QList<QRect> differingArea(const QImage &a, const QImage &b, const QRegion &area)
+{
+    Q_ASSERT(a.size() == b.size() && a.depth() == 32 && b.depth() == 32);
+    // Sending a few equal pixels costs less than another request.
+    constexpr int kJoinedGap = 8;
+    QList<QRect> rects;
+    QList<qsizetype> open; // rectangles that reach the row above
+    QList<qsizetype> reaching;
+    for (QRect rect : area) {
+        rect &= a.rect();
+        open.clear();
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const auto *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+            const auto *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+            reaching.clear();
+            int x = rect.left();
+            for (;;) {
+                while (x <= rect.right() && rowA[x] == rowB[x])
+                    ++x;
+                if (x > rect.right())
+                    break;
+                const int from = x;
+                int to = x; // the run's last differing pixel
+                for (; x <= rect.right() && x - to <= kJoinedGap + 1; ++x) {
+                    if (rowA[x] != rowB[x])
+                        to = x;
+                }
+                x = to + 1;
+                // A run just like one on the row above makes that rectangle taller.
+                const auto same = std::find_if(open.begin(), open.end(), [&](qsizetype i) {
+                    return rects[i].left() == from && rects[i].right() == to;
+                });
+                if (same != open.end()) {
+                    rects[*same].setBottom(y);
+                    reaching.append(*same);
+                } else {
+                    reaching.append(rects.size());
+                    rects.append(QRect(from, y, to - from + 1, 1));
+                }
+            }
+            open.swap(reaching);
+        }
+    }
+    return rects;
+}
