@@ -4,8 +4,6 @@
 #include "eye/outline.h"
 
 #include <QColor>
-#include <QList>
-#include <QRect>
 
 class QImage;
 class QRegion;
@@ -26,8 +24,3 @@ void drawOutline(QImage &image, const EyeOutline &outline, int penWidth, const Q
 
 // Copies the pixels of `area` from one 32-bit image to another of the same size and format.
 void copyArea(QImage &to, const QImage &from, const QRegion &area);
-
-// The pixels of `area` where two 32-bit images of the same size differ, as
-// rectangles: runs along each row, runs a few pixels apart taken as one, and a
-// run repeated on the rows below it taken with them.
-QList<QRect> differingArea(const QImage &a, const QImage &b, const QRegion &area);

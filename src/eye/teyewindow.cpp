@@ -184,16 +184,11 @@ void TEyeWindow::showFrame(const QImage &frame, const QRegion &changed)
     }
     if (changed.isEmpty())
         return;
-    QList<QRect> differing;
-    if (changed.boundingRect() == frame.rect()) {
+    if (changed.boundingRect() == frame.rect())
         m_frame = frame;
-        differing.append(frame.rect());
-    } else {
-        // Only the pixels that differ go to the screen: a moving pupil keeps most of its own.
-        differing = differingArea(m_frame, frame, changed);
+    else
         copyArea(m_frame, frame, changed);
-    }
-    if (putFrameOnScreen(differing))
+    if (putFrameOnScreen(changed))
         return;
     // One rectangle: a clip of several costs the painter more than the pixels it saves.
     if (m_ratio == 1.0)
@@ -213,7 +208,7 @@ bool takesRgb32Rows(QImage::Format format)
 // The frame reaches the screen as one image request, skipping the repaint and
 // flush of a whole window; the backing store, which only exposures show again,
 // takes it when one comes.
-bool TEyeWindow::putFrameOnScreen(const QList<QRect> &areas)
+bool TEyeWindow::putFrameOnScreen(const QRegion &changed)
 {
     QBackingStore *store = backingStore();
     if (!store || !m_output.canPut(m_frame))
@@ -222,8 +217,8 @@ bool TEyeWindow::putFrameOnScreen(const QList<QRect> &areas)
         m_exposeWatch = windowHandle();
         m_exposeWatch->installEventFilter(this);
     }
-    for (const QRect &area : areas)
-        m_output.put(m_frame, area);
+    for (const QRect &rect : changed)
+        m_output.put(m_frame, rect);
     m_storeBehind = true;
     return true;
 }

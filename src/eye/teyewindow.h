@@ -83,7 +83,7 @@ private:
     void WMLButtonDown(const QPoint &globalPos);
     void FormDblClick();
     void FormHide();
-    bool putFrameOnScreen(const QList<QRect> &areas);
+    bool putFrameOnScreen(const QRegion &changed);
     void catchUpBackingStore();
     void applyShape();
     void watchScreen();

@@ -2,7 +2,6 @@
 #include "eye/raster.h"
 
 #include <QImage>
-#include <QRegion>
 #include <QSet>
 #include <QTest>
 
@@ -52,8 +51,6 @@ private slots:
     void outlineIsFilledWithoutAntialiasing();
     void bgrColours_data();
     void bgrColours();
-    void differingArea_data();
-    void differingArea();
 };
 
 void TestRaster::ellipseCoverage_data()
@@ -213,66 +210,6 @@ void TestRaster::bgrColours()
 
     QCOMPARE(colorFromBgr(bgr), color);
     QCOMPARE(bgrFromColor(color), bgr);
-}
-
-
-void TestRaster::differingArea_data()
-{
-    QTest::addColumn<QList<QPoint>>("changed"); // pixels of the second image made black
-    QTest::addColumn<GdiBox>("from");           // else an ellipse moved from here...
-    QTest::addColumn<GdiBox>("to");             // ...to here
-    QTest::addColumn<int>("rects");             // -1: any number
-
-    const QList<QPoint> none;
-    QTest::newRow("nothing differs") << none << GdiBox() << GdiBox() << 0;
-    QTest::newRow("one pixel") << QList<QPoint>{{30, 20}} << GdiBox() << GdiBox() << 1;
-    QTest::newRow("pixels a few apart: one run")
-        << QList<QPoint>{{30, 20}, {38, 20}} << GdiBox() << GdiBox() << 1;
-    QTest::newRow("pixels far apart: two runs")
-        << QList<QPoint>{{30, 20}, {60, 20}} << GdiBox() << GdiBox() << 2;
-    QTest::newRow("a column: one rectangle")
-        << QList<QPoint>{{30, 20}, {30, 21}, {30, 22}} << GdiBox() << GdiBox() << 1;
-    QTest::newRow("pupil moved right")
-        << none << GdiBox{20, 10, 70, 50} << GdiBox{23, 10, 73, 50} << -1;
-    QTest::newRow("pupil moved down-left")
-        << none << GdiBox{20, 10, 70, 50} << GdiBox{16, 14, 66, 54} << -1;
-}
-
-void TestRaster::differingArea()
-{
-    QFETCH(QList<QPoint>, changed);
-    QFETCH(GdiBox, from);
-    QFETCH(GdiBox, to);
-    QFETCH(int, rects);
-
-    QImage a(100, 70, QImage::Format_RGB32);
-    a.fill(Qt::white);
-    QImage b = a.copy();
-    for (const QPoint &p : changed)
-        b.setPixel(p, qRgb(0, 0, 0));
-    drawEllipse(a, from, Qt::black, Qt::blue);
-    drawEllipse(b, to, Qt::black, Qt::blue);
-    const QRegion area = QRegion(from.pixels()) + to.pixels() + QRect(0, 0, 100, 70);
-
-    const QList<QRect> found = ::differingArea(a, b, area);
-    if (rects >= 0)
-        QCOMPARE(found.size(), rects);
-    // The rectangles copied from the second image onto the first make it the second,
-    // and they hold no more than the differing pixels and the short gaps between them.
-    QImage shown = a.copy();
-    int pixels = 0;
-    for (const QRect &rect : found) {
-        QVERIFY(area.boundingRect().contains(rect));
-        copyArea(shown, b, rect);
-        pixels += rect.width() * rect.height();
-    }
-    QCOMPARE(shown, b);
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    QVERIFY2(pixels <= 4 * differing + 16,
-             qPrintable(QStringLiteral("%1 of %2").arg(pixels).arg(differing)));
 }
 
 QTEST_GUILESS_MAIN(TestRaster)
