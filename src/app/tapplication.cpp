@@ -4,14 +4,27 @@
 #include "app/logoffwatcher.h"
 #include "app/programfile.h"
 #include "app/qttranslations.h"
+#include "app/settingssnapshot.h"
+#include "app/terminationsignals.h"
+#include "app/terminationwatch.h"
 #include "app/windowset.h"
 #include "panel/tmainform.h"
 #include "widgets/lazyimagestyle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMessageBox>
+#include <cstdlib>
 #include <exception>
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+namespace {
+// How long a termination signal waits for the user-interface thread before the settings are
+// saved from another thread, and then for the program to end: within two seconds in all.
+constexpr std::chrono::milliseconds kAnswerPatience{1500};
+constexpr std::chrono::milliseconds kTeardownPatience{400};
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(argc, argv), m_snapshot(std::make_shared<SettingsSnapshot>())
 {
     // Before any widget: the desktop's style, which decodes no picture before it is shown.
     setStyle(new LazyImageStyle);
@@ -68,6 +81,14 @@ int TApplication::run()
     // close query runs as soon as the windows exist.
     LogoffWatcher logoff;
     connect(&logoff, &LogoffWatcher::logoffRequested, this, &TApplication::stopWaitingOnPeople);
+    std::unique_ptr<TerminationWatch> watch;
+    if (const int fd = terminationWatchSocket(); fd >= 0) {
+        watch = std::make_unique<TerminationWatch>(
+            [fd] { return awaitTerminationSignal(fd); }, kAnswerPatience, kTeardownPatience,
+            [snapshot = m_snapshot] { return snapshot->save(); },
+            [](int exitCode) { std::_Exit(exitCode); });
+    }
+    m_watch = watch.get();
 
     // The eyes first; the control panel follows once they have painted.
     createWindowSetEyesFirst(
@@ -75,6 +96,7 @@ int TApplication::run()
         [this, &logoff] { attachPanel(logoff); });
     const int exitCode = exec();
     destroyWindowSet();
+    m_watch = nullptr;
     return exitCode;
 }
 
@@ -93,10 +115,31 @@ void TApplication::attachPanel(LogoffWatcher &logoff)
     // exit() rather than quit(): quitting would first ask every window to close again.
     connect(
         MainForm, &TMainForm::closeAccepted, this,
-        [this] { QCoreApplication::exit(m_saveFailed ? 1 : 0); }, Qt::QueuedConnection);
+        [this] {
+            const int exitCode = m_saveFailed ? 1 : 0;
+            if (m_watch)
+                m_watch->answered(exitCode);
+            QCoreApplication::exit(exitCode);
+        },
+        Qt::QueuedConnection);
     // Logging off runs the same close query as closing the control panel; a
     // save request of the session manager that does not end the session only saves.
     logoff.attach(MainForm);
+    keepSettingsReady();
 
     MainForm->show();
+}
+
+void TApplication::keepSettingsReady()
+{
+    // After each turn of the event loop, whatever handler ran: a change needs no hook of its own.
+    const auto take = [this] {
+        if (MainForm)
+            m_snapshot->update(settingsAsTheyStand());
+    };
+    take();
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            take);
+    if (m_watch)
+        m_watch->ready();
 }

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <memory>
 
 class LogoffWatcher;
 class QMessageBox;
+class SettingsSnapshot;
+class TerminationWatch;
 
 // The application object: identity, the window set, and the error box that
 // shows any error a handler raises before the program goes on.
@@ -38,9 +41,15 @@ private:
     void attachPanel(LogoffWatcher &logoff);
     // The end of the session was asked for: from now on nothing waits on a person.
     void stopWaitingOnPeople();
+    // Keeps the settings as they stand ready for a termination the user-interface thread cannot
+    // answer (see TerminationWatch).
+    void keepSettingsReady();
 
     QString m_helpFile;
     bool m_unattended = false;
     bool m_saveFailed = false;
     QList<QPointer<QMessageBox>> m_openBoxes;
+    // Shared with the watch's thread, which may still save from it while this object goes.
+    std::shared_ptr<SettingsSnapshot> m_snapshot;
+    TerminationWatch *m_watch = nullptr; // while run() runs, where signals are caught
 };

@@ -11,3 +11,11 @@ int catchTerminationSignals();
 // Gives the signals their default action back and closes the socket, so that no byte of this
 // run is left for another.
 void releaseTerminationSignals();
+
+// The socket on which each of those signals also arrives for a watch on another thread, made by
+// catchTerminationSignals() and kept open for the whole process; -1 when there is none.
+int terminationWatchSocket();
+
+// Blocks until a signal has arrived on `fd` (one of the sockets above), then takes every byte
+// waiting there. False at once for no socket, or when waiting fails.
+bool awaitTerminationSignal(int fd);

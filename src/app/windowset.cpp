@@ -10,6 +10,7 @@
 #include "panel/storedeyes.h"
 #include "panel/tmainform.h"
 #include "settings/panelsettings.h"
+#include "settings/seenvalues.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
 
@@ -56,6 +57,7 @@ using ReportError = std::function<void(const std::exception &)>;
 struct EyesFirst
 {
     PanelSettings settings;
+    SeenValues seen;
     PointerSource *pointer = nullptr;
     bool eyesShown = false;
 };
@@ -87,7 +89,7 @@ void makeEyes(const ReportError &reportError)
     const auto load = loader(reportError);
     pending = new EyesFirst;
     load([] {
-        auto store = openSettingsStore(kSettingsKeyPath);
+        auto store = openSettingsStore(kSettingsKeyPath, pending->seen);
         loadPanelSettings(*store, pending->settings);
     });
 
@@ -112,7 +114,7 @@ void makePanel(const ReportError &reportError, bool showPanel)
     useApplicationFont();
 
     MainForm = new TMainForm;
-    load([&first] { MainForm->FormCreate(first->settings); });
+    load([&first] { MainForm->FormCreate(first->settings, std::move(first->seen)); });
     first->pointer->setParent(MainForm);
     MainForm->setPointerSource(first->pointer);
     if (showPanel) {
@@ -174,6 +176,23 @@ void createWindowSetEyesFirst(const ReportError &reportError, std::function<void
     if (RightEye->isVisible())
         shown.append(RightEye);
     new FirstPaintWatch(shown, kPanelPatienceMs, makeRest);
+}
+
+SettingsSnapshot::Settings settingsAsTheyStand()
+{
+    SettingsSnapshot::Settings settings{
+        MainForm->currentSettings(), MainForm->seenValues(), {}, {}};
+    const auto eye = [](const TEyeWindow *window) -> std::optional<SettingsSnapshot::Eye> {
+        if (!window || !window->isVisible())
+            return std::nullopt;
+        // Asking the display could hold this thread.
+        const QPoint at = window->knownPlace();
+        return SettingsSnapshot::Eye{{at.x(), at.y(), window->width(), window->height()},
+                                     window->seenValues()};
+    };
+    settings.right = eye(RightEye);
+    settings.left = eye(LeftEye);
+    return settings;
 }
 
 void destroyWindowSet()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/settingssnapshot.h"
+
 #include <exception>
 #include <functional>
 
@@ -17,6 +19,11 @@ void createWindowSet(const std::function<void(const std::exception &)> &reportEr
 // shown at once. `panelMade` runs right after the panel is made.
 void createWindowSetEyesFirst(const std::function<void(const std::exception &)> &reportError,
                               std::function<void()> panelMade);
+
+// What the control panel's close query would save now: its settings and the places of the eye
+// windows shown. Cheap to ask (no call to the display), so that it can be asked after each
+// turn of the event loop. Only once the panel is made.
+SettingsSnapshot::Settings settingsAsTheyStand();
 
 // Destroys the windows, the last created first, and clears their references.
 void destroyWindowSet();

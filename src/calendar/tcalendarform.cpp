@@ -122,7 +122,7 @@ void TCalendarForm::FormCreate()
         MonthCalendar->setSelectedDate(dxfClock1->currentTime().date());
     };
     try {
-        auto store = openSettingsStore(kCalendarKeyPath);
+        auto store = openSettingsStore(kCalendarKeyPath, m_seen);
         place.setY(store->readInteger(kSection, "Top", place.y()));
         place.setX(store->readInteger(kSection, "Left", place.x()));
     } catch (...) {
@@ -134,7 +134,7 @@ void TCalendarForm::FormCreate()
 
 void TCalendarForm::FormCloseQuery()
 {
-    auto store = openSettingsStore(kCalendarKeyPath);
+    auto store = openSettingsStore(kCalendarKeyPath, m_seen);
     store->writeInteger(kSection, "Top", geometry().top());
     store->writeInteger(kSection, "Left", geometry().left());
     store->close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/seenvalues.h"
+
 #include <QWidget>
 
 class QCalendarWidget;
@@ -35,6 +37,8 @@ private:
     QCalendarWidget *MonthCalendar = nullptr; // the month, opened at today
     QFrame *Panel2 = nullptr;                 // holds the clock
     TDrumClock *dxfClock1 = nullptr;          // the running drum clock
+
+    SeenValues m_seen; // what the store held of the calendar's place as last read or written
 };
 
 extern TCalendarForm *CalendarForm;

@@ -44,7 +44,7 @@ void TEyeWindow::FormCreate()
                                        QSize(place.width, place.height), m_traits.designedPlace));
     };
     try {
-        auto store = openSettingsStore(kSettingsKeyPath);
+        auto store = openSettingsStore(kSettingsKeyPath, m_seen);
         loadEyePlace(*store, m_traits.side, place);
     } catch (...) {
         applyPlace();
@@ -127,6 +127,15 @@ QPoint TEyeWindow::place() const
     m_deviceGeometry = device;
     const QScreen *on = screen();
     return logicalPlace(device.topLeft(), on ? on->geometry().topLeft() : QPoint(),
+                        devicePixelRatio());
+}
+
+QPoint TEyeWindow::knownPlace() const
+{
+    if (!isVisible() || !m_deviceGeometry || !m_deviceGeometry->isValid())
+        return pos();
+    const QScreen *on = screen();
+    return logicalPlace(m_deviceGeometry->topLeft(), on ? on->geometry().topLeft() : QPoint(),
                         devicePixelRatio());
 }
 
@@ -363,7 +372,7 @@ void TEyeWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void TEyeWindow::FormHide()
 {
-    auto store = openSettingsStore(kSettingsKeyPath);
+    auto store = openSettingsStore(kSettingsKeyPath, m_seen);
     const QPoint at = place();
     saveEyePlace(*store, m_traits.side, {at.x(), at.y(), width(), height()});
     store->close();

@@ -5,6 +5,7 @@
 #include "eye/x11frameoutput.h"
 #include "eye/x11nativewindow.h"
 #include "settings/eyeplacesettings.h"
+#include "settings/seenvalues.h"
 
 #include <QImage>
 #include <QPoint>
@@ -45,6 +46,10 @@ public:
     // while it is shown: a window manager taking the window over can leave the toolkit
     // reporting another place (openbox and Qt 6.4 report 0,0 when the program is idle then).
     QPoint place() const;
+    // The same as last heard from the X server, without asking it again.
+    QPoint knownPlace() const;
+    // What the store held of this eye's place when the window last read or wrote it.
+    const SeenValues &seenValues() const { return m_seen; }
     // Puts the window's top-left corner at `place`, in device pixels.
     void moveToDevicePlace(const QPoint &place);
     // The size, in device pixels, of the frames this window shows when it
@@ -90,6 +95,7 @@ private:
     void copyToBackingStore(const QRect &area, bool withBackground);
 
     const Traits m_traits;
+    SeenValues m_seen; // what the store held of this eye's place as last read or written
     std::optional<EyeShape> m_shape; // logical pixels
     qreal m_ratio = 1.0;
     EyeOutline m_outline;

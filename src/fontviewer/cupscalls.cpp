@@ -36,8 +36,20 @@ const CupsCalls *cups()
                          resolve(library, "ippFindAttribute", c.ippFindAttribute) &&
                          resolve(library, "ippGetInteger", c.ippGetInteger) &&
                          resolve(library, "ippGetString", c.ippGetString) &&
-                         resolve(library, "ippDelete", c.ippDelete);
+                         resolve(library, "ippDelete", c.ippDelete) &&
+                         resolve(library, "cupsLastError", c.cupsLastError);
+        resolve(library, "_cupsConnect", c.defaultConnection);
         return all ? std::optional(c) : std::nullopt;
     }();
     return loaded ? &*loaded : nullptr;
+}
+
+void limitDefaultConnection(int ms)
+{
+    const CupsCalls *calls = cups();
+    if (!calls || !calls->defaultConnection)
+        return;
+    // Connects where there is no connection yet; a local server's socket takes it at once.
+    if (http_t *http = calls->defaultConnection())
+        calls->httpSetTimeout(http, ms / 1000.0, nullptr, nullptr);
 }

@@ -26,6 +26,10 @@ struct CupsCalls
     decltype(&::ippGetInteger) ippGetInteger = nullptr;
     decltype(&::ippGetString) ippGetString = nullptr;
     decltype(&::ippDelete) ippDelete = nullptr;
+    decltype(&::cupsLastError) cupsLastError = nullptr;
+    // The calling thread's own connection, the one used where none is named (as Qt's print
+    // support does): no public call of libcups's, so it may be missing.
+    http_t *(*defaultConnection)() = nullptr;
 };
 
 // A server that does not answer within this counts as not telling.
@@ -33,3 +37,8 @@ inline constexpr int kCupsAnswerMs = 2000;
 
 // libcups's calls, or none where it cannot be loaded (then nothing is asked of the server).
 const CupsCalls *cups();
+
+// Gives the calling thread's default connection a limit of `ms` for each answer, so that a
+// server that stops answering fails the calls made there within it, not after a minute each.
+// Does nothing where that connection cannot be reached.
+void limitDefaultConnection(int ms);

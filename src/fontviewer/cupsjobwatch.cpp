@@ -13,14 +13,18 @@
 namespace {
 constexpr int kPollMs = 500;
 constexpr int kWatchMs = 120000;
+// What a live server takes at most for one answer while a job is handed over.
+constexpr int kHandOverAnswerMs = 10000;
 
-// The newest of our jobs on `queue`, finished or not: the one just handed over.
-// Asked on the connection that has just handed it over.
+// The newest of our jobs on `queue`, finished or not: the one just handed over; -1 where the
+// server could not be asked. Asked on the connection that has just handed it over.
 int newestJob(const CupsCalls &cups, const QByteArray &queue)
 {
     cups_job_t *jobs = nullptr;
     const int count =
         cups.cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
+    if (count < 0)
+        return -1;
     int newest = 0;
     for (int i = 0; i < count; ++i)
         newest = std::max(newest, jobs[i].id);
@@ -85,18 +89,40 @@ private:
 };
 } // namespace
 
-void CupsJobWatch::watchLastJob(const QPrinter &printer, QWidget *owner)
+QueueHandOver queueHandOver(const QPrinter &printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
-        return;
-    // An instance ("queue/instance") prints on its queue.
+        return {};
     const CupsCalls *calls = cups();
     if (!calls)
-        return;
-    const QString queue = printer.printerName().section(u'/', 0, 0);
+        return {};
+    // Qt does not look at how the hand-over went; libcups keeps that per thread, where the job
+    // was handed over on this one. A server lost meanwhile cannot be asked for the job either.
+    const QString printerName = printer.printerName();
+    const ipp_status_t status = calls->cupsLastError();
+    const bool lost =
+        status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
+    if (lost)
+        return {QString::fromUtf8(kPrinterNotAnswering).arg(printerName), {}, 0};
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return {QString::fromUtf8(kCannotEndPrinting), {}, 0};
+    // An instance ("queue/instance") prints on its queue.
+    const QString queue = printerName.section(u'/', 0, 0);
     const int job = newestJob(*calls, queue.toUtf8());
-    if (job > 0)
-        new CupsJobWatch(queue, job, owner);
+    if (job < 0)
+        return {QString::fromUtf8(kPrinterNotAnswering).arg(printerName), {}, 0};
+    return {QString(), queue, job};
+}
+
+void limitHandOverWaits()
+{
+    limitDefaultConnection(kHandOverAnswerMs);
+}
+
+void CupsJobWatch::watch(const QueueHandOver &handOver, QWidget *owner)
+{
+    if (handOver.job > 0 && cups())
+        new CupsJobWatch(handOver.queue, handOver.job, owner);
 }
 
 CupsJobWatch::CupsJobWatch(const QString &queue, int job, QWidget *owner)

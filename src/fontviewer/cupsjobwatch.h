@@ -10,6 +10,24 @@
 class QPrinter;
 class QWidget;
 
+// What a print queue made of the job just handed to it: an error box's text where the hand-over
+// failed, else the queue and the number of the job to watch (0 for none).
+struct QueueHandOver
+{
+    QString error;
+    QString queue;
+    int job = 0;
+};
+
+// Asks, on the thread that has just handed the job to `printer`'s queue, how that went; empty for
+// file output or where the program is built without CUPS. May wait on the server: never on the
+// interface thread.
+QueueHandOver queueHandOver(const QPrinter &printer);
+
+// Readies the calling thread, which is to hand a job over, so that a server that stops answering
+// fails each of the calls made there within some seconds rather than a minute.
+void limitHandOverWaits();
+
 // Follows a job that a print queue has accepted until the queue is done with
 // it, and shows the error box when the queue aborts or stops it: Qt counts a
 // job as printed as soon as the queue has it. Asks the queue twice a second,
@@ -20,9 +38,8 @@ class CupsJobWatch : public QObject
     Q_OBJECT
 
 public:
-    // Watches the job just handed to `printer`'s queue and reports over `owner`;
-    // does nothing for file output or where the program is built without CUPS.
-    static void watchLastJob(const QPrinter &printer, QWidget *owner);
+    // Watches the job a queue took and reports over `owner`; does nothing when there is none.
+    static void watch(const QueueHandOver &handOver, QWidget *owner);
 
     ~CupsJobWatch() override;
 

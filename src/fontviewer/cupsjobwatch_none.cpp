@@ -1,7 +1,16 @@
 #include "fontviewer/cupsjobwatch.h"
 
 // Built where there is no CUPS: jobs are left to the platform's own reports.
-void CupsJobWatch::watchLastJob(const QPrinter &, QWidget *)
+QueueHandOver queueHandOver(const QPrinter &)
+{
+    return {};
+}
+
+void limitHandOverWaits()
+{
+}
+
+void CupsJobWatch::watch(const QueueHandOver &, QWidget *)
 {
 }
 

@@ -5,6 +5,7 @@
 #include "fontviewer/printerror.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -251,6 +252,11 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
     // cache, which goes with the thread at once. Kept in this thread's cache, the
     // faces a print device holds to the job's end (all of them) would all be let go
     // one by one the next time any text here needed a face: seconds with thousands.
+    // A job already on a thread of its own is printed there, where it is handed over.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        printPages(document, device);
+        return;
+    }
     // A document makes its root frame, a child of its own, when first asked for it (a plain
     // text layout never asks): asked here, it is made on the document's thread.
     document.rootFrame();

@@ -10,7 +10,7 @@ class QTextDocument;
 // PrintError when the device fails.
 //
 // Only a few pages are laid out at a time, so that a document in thousands of
-// faces never holds all of them at once. The job runs on a thread of its own and
-// this returns when it is done; neither the document nor the device is touched
-// here meanwhile.
+// faces never holds all of them at once. The job runs on a thread of its own (the
+// calling one, when that is not the interface thread) and this returns when it is
+// done; neither the document nor the device is touched here meanwhile.
 void printDocument(const QTextDocument &document, QPagedPaintDevice &device);

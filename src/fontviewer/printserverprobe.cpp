@@ -5,23 +5,19 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QString>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 namespace {
-// How long the windows wait for the server before telling the user.
-constexpr int kPatienceMs = 3000;
 constexpr int kLookMs = 20;
+} // namespace
 
-// Shared by the asking thread and the waiting one; the asking thread may outlive the wait, and
-// the windows, so it touches nothing of Qt.
-struct Probe
+// Shared by the asking thread and the one that looks at the answer.
+struct PrintServerQuestion::State
 {
     std::atomic<bool> done{false};
     std::atomic<bool> answered{false};
@@ -30,11 +26,12 @@ struct Probe
     std::string server;
 };
 
-void ask(const CupsCalls &cups, const std::shared_ptr<Probe> &probe)
+namespace {
+void ask(const CupsCalls &cups, PrintServerQuestion::State &state)
 {
     {
-        const std::lock_guard lock(probe->mutex);
-        probe->server = cups.cupsServer();
+        const std::lock_guard lock(state.mutex);
+        state.server = cups.cupsServer();
     }
     const auto started = std::chrono::steady_clock::now();
     http_t *http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
@@ -42,15 +39,15 @@ void ask(const CupsCalls &cups, const std::shared_ptr<Probe> &probe)
     if (!http) {
         // Refused at once: no server here, and Qt's print support finds none as quickly.
         const auto took = std::chrono::steady_clock::now() - started;
-        probe->answered = took < std::chrono::milliseconds(kCupsAnswerMs / 2);
-        probe->done = true;
+        state.answered = took < std::chrono::milliseconds(kCupsAnswerMs / 2);
+        state.done = true;
         return;
     }
     cups.httpSetTimeout(http, kCupsAnswerMs / 1000.0, nullptr, nullptr);
     // The user's own default (environment, lpoptions) comes without asking the server.
     if (const char *printer = cups.cupsGetDefault2(http)) {
-        const std::lock_guard lock(probe->mutex);
-        probe->printer = printer;
+        const std::lock_guard lock(state.mutex);
+        state.printer = printer;
     }
     // A question only the server itself can answer.
     ipp_t *request = cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
@@ -59,28 +56,61 @@ void ask(const CupsCalls &cups, const std::shared_ptr<Probe> &probe)
     cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                       "printer-name");
     ipp_t *response = cups.cupsDoRequest(http, request, "/");
-    probe->answered = response != nullptr;
+    state.answered = response != nullptr;
     cups.ippDelete(response);
     cups.httpClose(http);
-    probe->done = true;
+    state.done = true;
 }
 } // namespace
 
-bool printServerAnswers(QWidget *owner, const QString &printer)
+PrintServerQuestion::PrintServerQuestion() : m_state(std::make_shared<State>())
 {
     const CupsCalls *calls = cups();
-    if (!calls)
-        return true;
-    auto probe = std::make_shared<Probe>();
+    if (!calls) {
+        m_state->answered = true;
+        m_state->done = true;
+        return;
+    }
     // Detached: a server that never answers must not hold up the program's end.
-    std::thread([calls, probe] { ask(*calls, probe); }).detach();
+    std::thread([calls, state = m_state] { ask(*calls, *state); }).detach();
+}
+
+bool PrintServerQuestion::done() const
+{
+    return m_state->done;
+}
+
+bool PrintServerQuestion::answered() const
+{
+    return m_state->done && m_state->answered;
+}
+
+QString PrintServerQuestion::notAnsweringText(const QString &printer) const
+{
+    QString name = printer;
+    QString server;
+    {
+        const std::lock_guard lock(m_state->mutex);
+        if (name.isEmpty())
+            name = QString::fromStdString(m_state->printer);
+        server = QString::fromStdString(m_state->server);
+    }
+    return name.isEmpty() ? QString::fromUtf8(kServerNotAnswering).arg(server)
+                          : QString::fromUtf8(kPrinterNotAnswering).arg(name);
+}
+
+bool printServerAnswers(QWidget *owner, const QString &printer)
+{
+    if (!cups())
+        return true;
+    const PrintServerQuestion question;
 
     QEventLoop wait;
     QTimer look;
     bool waited = false;
-    const QDeadlineTimer deadline(kPatienceMs);
+    const QDeadlineTimer deadline(kServerPatienceMs);
     QObject::connect(&look, &QTimer::timeout, &wait, [&] {
-        if (probe->done || deadline.hasExpired()) {
+        if (question.done() || deadline.hasExpired()) {
             waited = true;
             wait.quit();
         }
@@ -89,18 +119,10 @@ bool printServerAnswers(QWidget *owner, const QString &printer)
     wait.exec();
     if (!waited)
         return false; // the program is ending: the loop was told to leave
-    if (probe->done && probe->answered)
+    if (question.answered()) {
+        limitDefaultConnection(kCupsAnswerMs);
         return true;
-
-    QString name = printer;
-    QString server;
-    {
-        const std::lock_guard lock(probe->mutex);
-        if (name.isEmpty())
-            name = QString::fromStdString(probe->printer);
-        server = QString::fromStdString(probe->server);
     }
-    showPrintError(owner, name.isEmpty() ? QString::fromUtf8(kServerNotAnswering).arg(server)
-                                         : QString::fromUtf8(kPrinterNotAnswering).arg(name));
+    showPrintError(owner, question.notAnsweringText(printer));
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "fontviewer/cupsjobwatch.h"
 #include "fontviewer/printerror.h"
+#include "fontviewer/printjobthread.h"
 #include "fontviewer/printserverprobe.h"
 
 #include <QCoreApplication>
@@ -9,10 +10,14 @@
 
 namespace {
 QPrinter *g_printer = nullptr;
+// What was said of the job left to a server that stopped answering.
+QString g_leftJobError;
 
 void releasePrinter()
 {
-    delete g_printer;
+    // A job left to its stopped server still holds the printer: it goes with the process.
+    if (printJobState() == PrintJobState::None)
+        delete g_printer;
     g_printer = nullptr;
 }
 } // namespace
@@ -30,17 +35,29 @@ QPrinter &sharedPrinter()
 
 bool printServerReady(QWidget *owner)
 {
+    switch (printJobState()) {
+    case PrintJobState::Waited:
+        return false; // asked again while the job runs: the first request stands
+    case PrintJobState::Left:
+        // The job its server held up still has the printer.
+        showPrintError(owner, g_leftJobError);
+        return false;
+    case PrintJobState::None:
+        break;
+    }
     // The printer chosen before, if any; making one now would ask the server here.
     return printServerAnswers(owner, g_printer ? g_printer->printerName() : QString());
 }
 
-void printOnSharedPrinter(QWidget *owner, const std::function<void(QPrinter &)> &job)
+void printOnSharedPrinter(QWidget *owner, std::function<void(QPrinter &)> job)
 {
-    QPrinter &printer = sharedPrinter();
-    try {
-        job(printer);
-        CupsJobWatch::watchLastJob(printer, owner);
-    } catch (const PrintError &error) {
-        showPrintError(owner, QString::fromUtf8(error.what()));
-    }
+    const std::optional<PrintJobEnd> end = runPrintJob(sharedPrinter(), std::move(job));
+    if (!end)
+        return; // the program is ending
+    if (end->left)
+        g_leftJobError = end->error;
+    if (!end->error.isEmpty())
+        showPrintError(owner, end->error);
+    else
+        CupsJobWatch::watch(end->handOver, owner);
 }

@@ -1,6 +1,7 @@
 #include "fontviewer/tform1.h"
 
 #include "faces/japanesefaces.h"
+#include "fontviewer/checkedprintdialog.h"
 #include "fontviewer/fallbackhighlighter.h"
 #include "fontviewer/fontlist.h"
 #include "fontviewer/lineprinter.h"
@@ -316,7 +317,7 @@ void TForm1::SpeedButton3Click()
 QPrintDialog *TForm1::PrSetup()
 {
     if (!m_prSetup) {
-        m_prSetup = new QPrintDialog(&sharedPrinter(), this);
+        m_prSetup = new CheckedPrintDialog(&sharedPrinter(), this);
         m_prSetup->setObjectName(QStringLiteral("PrSetup"));
     }
     return m_prSetup;
@@ -328,12 +329,14 @@ void TForm1::BitBtn2Click()
         return;
     if (PrSetup()->exec() != QDialog::Accepted)
         return;
-    printOnSharedPrinter(this, [this](QPrinter &device) {
-        LinePrinter printer(&device);
-        printer.open();
-        printSampleSheet(printer, selectedFace(), Memo1->toPlainText());
-        printer.close();
-    });
+    // Read now: the job runs on a thread of its own, while the windows stay live.
+    printOnSharedPrinter(this,
+                         [face = selectedFace(), text = Memo1->toPlainText()](QPrinter &device) {
+                             LinePrinter printer(&device);
+                             printer.open();
+                             printSampleSheet(printer, face, text);
+                             printer.close();
+                         });
 }
 
 void TForm1::Menu1Click()

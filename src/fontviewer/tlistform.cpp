@@ -1,6 +1,7 @@
 #include "fontviewer/tlistform.h"
 
 #include "faces/japanesefaces.h"
+#include "fontviewer/checkedprintdialog.h"
 #include "fontviewer/commatext.h"
 #include "fontviewer/coverageruns.h"
 #include "fontviewer/documentprint.h"
@@ -24,8 +25,10 @@
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 TListForm *ListForm = nullptr;
 
@@ -212,7 +215,7 @@ void TListForm::BuildSheet()
 QPrintDialog *TListForm::PrSetD()
 {
     if (!m_prSetD) {
-        m_prSetD = new QPrintDialog(&sharedPrinter(), this);
+        m_prSetD = new CheckedPrintDialog(&sharedPrinter(), this);
         m_prSetD->setObjectName(QStringLiteral("PrSetD"));
     }
     return m_prSetD;
@@ -224,9 +227,16 @@ void TListForm::SpeedButton1Click()
         return;
     if (PrSetD()->exec() != QDialog::Accepted)
         return;
-    printOnSharedPrinter(this, [this](QPrinter &printer) {
+    // The sheet as it stands now, the job's own: it runs on a thread of its own, while the sheet
+    // stays open to edits, and may outlive the sheet's content when its server stops answering.
+    // Released where the sheet lives.
+    const std::shared_ptr<QTextDocument> sheet(RichEdit1->document()->clone(),
+                                               [](QTextDocument *copy) { copy->deleteLater(); });
+    // Its root frame, a child made when first asked for, made here rather than on the job's thread.
+    sheet->rootFrame();
+    printOnSharedPrinter(this, [sheet](QPrinter &printer) {
         printer.setDocName(QStringLiteral("フォントビューワ"));
-        printDocument(*RichEdit1->document(), printer);
+        printDocument(*sheet, printer);
     });
 }
 

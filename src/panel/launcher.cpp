@@ -24,6 +24,11 @@ const QStringList kFileManagers = {QStringLiteral("xdg-open")};
 #endif
 } // namespace
 
+bool isUsableHomeFolder(const QString &home)
+{
+    return QDir::isAbsolutePath(home) && QFileInfo(home).isDir();
+}
+
 QString findProgramOnPath(const QStringList &names, const QString &path)
 {
     const QStringList folders = path.split(QDir::listSeparator(), Qt::SkipEmptyParts);
@@ -61,8 +66,10 @@ LaunchCommand launchCommand(LaunchTarget target, const QString &path, const QStr
     case LaunchTarget::TextEditor:
         return {findProgramOnPath(kTextEditors, path), {}};
     case LaunchTarget::FileManager: {
+        // HOME is whatever the environment says: only a real folder is handed
+        // on, so that no text of it can reach the opener as an option.
         const QString opener = findProgramOnPath(kFileManagers, path);
-        if (opener.isEmpty())
+        if (opener.isEmpty() || !isUsableHomeFolder(home))
             return {};
         return {opener, {home}};
     }

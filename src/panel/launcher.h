@@ -21,7 +21,12 @@ struct LaunchCommand
 // nothing is ever started from the current folder. Empty when none is found.
 QString findProgramOnPath(const QStringList &names, const QString &path);
 
-// What to start for `target` with this PATH and home folder.
+// True when `home` is an absolute path to an existing folder, the only form
+// of it handed to another program.
+bool isUsableHomeFolder(const QString &home);
+
+// What to start for `target` with this PATH and home folder; the file
+// manager is started only with a usable home folder.
 LaunchCommand launchCommand(LaunchTarget target, const QString &path, const QString &home);
 
 // Starts the program for `target` without waiting and without a shell; a

@@ -4,6 +4,7 @@
 #include "eye/eyelook.h"
 #include "eye/eyepair.h"
 #include "settings/panelsettings.h"
+#include "settings/seenvalues.h"
 
 #include <QColor>
 #include <QWidget>
@@ -43,8 +44,9 @@ public:
     ~TMainForm() override;
 
     // Seeds the random generator, sets the defaults and applies the stored settings, which
-    // start-up reads before the panel is made (the eyes are shown from them first).
-    void FormCreate(const PanelSettings &stored); // creation: defaults, then the stored settings
+    // start-up reads before the panel is made (the eyes are shown from them first); `seen` is
+    // what that read found on file, which the saves compare with.
+    void FormCreate(const PanelSettings &stored, SeenValues seen = {}); // creation
     // Saves the settings and hides both eye windows. Store errors propagate.
     void FormCloseQuery(); // close query: saves, hides the eyes
     // Hands over the eye windows, which take their shapes at once.
@@ -71,6 +73,8 @@ public:
 
     // The values the close query would save.
     PanelSettings currentSettings() const;
+    // What the store held of them when the panel last read or wrote it.
+    const SeenValues &seenValues() const { return m_seen; }
     // A blink is under way and shows on the coming frames.
     bool isBlinking() const { return FBlink.FBlinking; }
 
@@ -152,6 +156,7 @@ private:
     // Where the panel first appears, and where a place off every screen puts it back.
     static constexpr QPoint kDesignedPlace{392, 146};
 
+    SeenValues m_seen; // what the store held of section "MainForm" as last read or written
     // Settings record
     bool FMonoEye = PanelSettings{}.monoEye;   // true: both eyes, 「両目」; stored "MonoEye"
     bool FMabataki = PanelSettings{}.mabataki; // 「瞬き」: random blinking; stored "mabataki"

@@ -13,8 +13,9 @@
 #include <QScrollBar>
 #include <QSlider>
 
-void TMainForm::FormCreate(const PanelSettings &stored)
+void TMainForm::FormCreate(const PanelSettings &stored, SeenValues seen)
 {
+    m_seen = std::move(seen);
     const QTime now = QDateTime::currentDateTimeUtc().time();
     m_random.seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
 
@@ -83,7 +84,7 @@ void TMainForm::applySettings(const PanelSettings &s)
 
 void TMainForm::saveSettings()
 {
-    auto store = openSettingsStore(kSettingsKeyPath);
+    auto store = openSettingsStore(kSettingsKeyPath, m_seen);
     savePanelSettings(*store, currentSettings());
     store->close();
 }

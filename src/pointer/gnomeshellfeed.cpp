@@ -1,6 +1,8 @@
 #include "pointer/gnomeshellfeed.h"
 
 #include "pointer/pointerbusnames.h"
+#include "pointer/screenclamp.h"
+#include "pointer/screendevicepoint.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -21,20 +23,37 @@ void GnomeShellFeed::start()
     if (m_running)
         return;
     m_running = true;
-    m_bus.connect(PointerBusNames::service, PointerBusNames::path, PointerBusNames::interfaceName,
-                  QStringLiteral("Moved"), this, SLOT(moved(int, int)));
-
-    const QDBusMessage ask = QDBusMessage::createMethodCall(
-        PointerBusNames::service, PointerBusNames::path, PointerBusNames::interfaceName,
-        QStringLiteral("GetPointer"));
-    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
+    QDBusMessage owner = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    owner << QString(PointerBusNames::gnomeShell);
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(owner), this);
     const int generation = ++m_generation;
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, generation] {
         pending->deleteLater();
-        const QDBusPendingReply<int, int> reply = *pending;
+        const QDBusPendingReply<QString> reply = *pending;
         if (generation == m_generation && m_running && reply.isValid())
-            emit positionArrived(QPoint(reply.argumentAt<0>(), reply.argumentAt<1>()));
+            listenTo(reply.value());
     });
+}
+
+void GnomeShellFeed::listenTo(const QString &shell)
+{
+    m_shell = shell;
+    m_bus.connect(m_shell, PointerBusNames::path, PointerBusNames::interfaceName,
+                  QStringLiteral("Moved"), this, SLOT(moved(int, int)));
+
+    const QDBusMessage ask = QDBusMessage::createMethodCall(m_shell, PointerBusNames::path,
+                                                            PointerBusNames::interfaceName,
+                                                            QStringLiteral("GetPointer"));
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, pending, generation = m_generation] {
+                pending->deleteLater();
+                const QDBusPendingReply<int, int> reply = *pending;
+                if (generation == m_generation && m_running && reply.isValid())
+                    moved(reply.argumentAt<0>(), reply.argumentAt<1>());
+            });
 }
 
 void GnomeShellFeed::stop()
@@ -43,13 +62,14 @@ void GnomeShellFeed::stop()
         return;
     m_running = false;
     ++m_generation;
-    m_bus.disconnect(PointerBusNames::service, PointerBusNames::path,
-                     PointerBusNames::interfaceName, QStringLiteral("Moved"), this,
-                     SLOT(moved(int, int)));
+    if (!m_shell.isEmpty())
+        m_bus.disconnect(m_shell, PointerBusNames::path, PointerBusNames::interfaceName,
+                         QStringLiteral("Moved"), this, SLOT(moved(int, int)));
+    m_shell.clear();
 }
 
 void GnomeShellFeed::moved(int x, int y)
 {
     if (m_running)
-        emit positionArrived(QPoint(x, y));
+        emit positionArrived(clampToScreen(QPointF(x, y), screenDeviceSize()).toPoint());
 }

@@ -4,13 +4,13 @@
 #include "pointer/kwinpointerscript.h"
 #include "pointer/pointerbusnames.h"
 #include "pointer/pointerreport.h"
+#include "pointer/privatefolder.h"
+#include "pointer/screenclamp.h"
 #include "pointer/screendevicepoint.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -34,12 +34,14 @@ constexpr int reloadAttempts = 5;
 // when it runs; if it stays silent, KWin's start() runs whatever has not run.
 constexpr int firstReportMs = 100;
 
-QString runtimeFolder()
+// The script and its lock live in a folder of our own below the runtime
+// folder, where no one else can plant anything.
+QString scriptFolder()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder;
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return privateRuntimeFolder(runtime);
 }
 } // namespace
 
@@ -49,8 +51,12 @@ KWinScriptFeed::KWinScriptFeed(const QDBusConnection &bus, QObject *parent)
 {
     connect(m_report, &PointerReport::reported, this, [this](QPointF place) {
         m_firstReport->stop();
-        if (m_running)
-            emit positionArrived(kwinPlaceOnScreen(place, m_kwinScreen, screenDeviceSize()));
+        if (!m_running)
+            return;
+        const QSizeF screen = screenDeviceSize();
+        const QPointF onScreen =
+            clampToScreen(place, m_kwinScreen.isEmpty() ? screen : m_kwinScreen);
+        emit positionArrived(kwinPlaceOnScreen(onScreen, m_kwinScreen, screen));
     });
     connect(m_report, &PointerReport::screenReported, this,
             [this](QSizeF size) { m_kwinScreen = size; });
@@ -86,7 +92,7 @@ void KWinScriptFeed::start()
         return;
     // The slot is kept from the first start on, so that the name stays the same.
     if (!m_slot.held())
-        m_slot = KWinScriptSlot::takeFree(runtimeFolder());
+        m_slot = KWinScriptSlot::takeFree(scriptFolder());
     if (!m_slot.held())
         return;
     m_refusedLoads = 0;
@@ -113,24 +119,25 @@ void KWinScriptFeed::stop()
         kwinService, scriptingPath, scriptingInterface, QStringLiteral("unloadScript"));
     unload << scriptName();
     m_bus.call(unload, QDBus::Block, unloadTimeoutMs);
-    QFile::remove(m_slot.scriptPath());
+    m_slot.removeScript();
 }
 
 void KWinScriptFeed::load()
 {
-    QSaveFile file(m_slot.scriptPath());
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(kwinPointerScript(m_bus.baseService()).toUtf8()) < 0 || !file.commit())
+    if (!m_slot.writeScript(kwinPointerScript(m_bus.baseService()).toUtf8()))
         return;
 
     // KWin handles one client's calls in order, so stale copies are gone
     // before the new one loads.
-    unloadAbandoned(runtimeFolder());
+    unloadAbandoned(scriptFolder());
     callKWin(scriptingPath, scriptingInterface, QStringLiteral("unloadScript"), {scriptName()}, {});
     callKWin(scriptingPath, scriptingInterface, QStringLiteral("loadScript"),
              {m_slot.scriptPath(), scriptName()}, [this](const QDBusMessage &reply) {
                  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
                      return;
+                 // The answer comes from the connection owning KWin's name,
+                 // the one the script will call from.
+                 m_report->acceptFrom(reply.service());
                  bool ok = false;
                  const int id = reply.arguments().constFirst().toInt(&ok);
                  if (ok && id >= 0) {
@@ -152,8 +159,7 @@ void KWinScriptFeed::unloadAbandoned(const QString &folder)
         // meanwhile loads under that name before the unload.
         auto held = std::make_shared<KWinScriptSlot>(std::move(slot));
         callKWin(scriptingPath, scriptingInterface, QStringLiteral("unloadScript"),
-                 {held->scriptName()},
-                 [held](const QDBusMessage &) { QFile::remove(held->scriptPath()); });
+                 {held->scriptName()}, [held](const QDBusMessage &) { held->removeScript(); });
     }
 }
 

@@ -1,10 +1,13 @@
 #include "pointer/kwinscriptslot.h"
 
+#include "pointer/privatefolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -59,14 +62,29 @@ QString KWinScriptSlot::scriptPath() const
     return QDir(m_folder).filePath(scriptName() + QStringLiteral(".js"));
 }
 
+bool KWinScriptSlot::writeScript(const QByteArray &script) const
+{
+    return held() && removeOwnFile(scriptPath()) && writeNewFile(scriptPath(), script);
+}
+
+void KWinScriptSlot::removeScript() const
+{
+    if (held())
+        removeOwnFile(scriptPath());
+}
+
 KWinScriptSlot KWinScriptSlot::tryTake(const QString &folder, int index)
 {
     // flock, not fcntl locks: these exclude each other within one process too.
+    // The lock file is kept for later copies, so it cannot be made exclusively;
+    // what stands at its name must be our own regular file.
     const int fd = open(QFile::encodeName(lockPath(folder, index)).constData(),
-                        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return {};
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid() ||
+        flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return {};
     }
@@ -75,6 +93,8 @@ KWinScriptSlot KWinScriptSlot::tryTake(const QString &folder, int index)
 
 KWinScriptSlot KWinScriptSlot::takeFree(const QString &folder)
 {
+    if (!isOwnUnsharedFolder(folder))
+        return {};
     for (int index = 0; index < slotLimit; ++index) {
         KWinScriptSlot slot = tryTake(folder, index);
         if (slot.held())
@@ -88,8 +108,10 @@ std::vector<KWinScriptSlot> KWinScriptSlot::takeAbandoned(const QString &folder)
     const QRegularExpression pattern(
         QStringLiteral("^%1(?:-(\\d+))?\\.js$").arg(QRegularExpression::escape(scriptName(0))));
     std::vector<KWinScriptSlot> abandoned;
-    const QStringList files =
-        QDir(folder).entryList({scriptName(0) + QStringLiteral("*.js")}, QDir::Files, QDir::Name);
+    if (!isOwnUnsharedFolder(folder))
+        return abandoned;
+    const QStringList files = QDir(folder).entryList({scriptName(0) + QStringLiteral("*.js")},
+                                                     QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QString &file : files) {
         const auto match = pattern.match(file);
         if (!match.hasMatch())

@@ -98,7 +98,23 @@ int FileSettingsStore::readInteger(const std::string &section, const std::string
 
 void FileSettingsStore::writeInteger(const std::string &section, const std::string &name, int value)
 {
-    Write write{sectionPath(section), section, name, formatIntegerText(value)};
+    addWrite({sectionPath(section), section, name, formatIntegerText(value), std::nullopt});
+}
+
+void FileSettingsStore::writeIntegerUnlessSeen(const std::string &section, const std::string &name,
+                                               int value, const std::string &seen)
+{
+    addWrite({sectionPath(section), section, name, formatIntegerText(value), seen});
+}
+
+std::optional<std::string> FileSettingsStore::storedText(const std::string &section,
+                                                         const std::string &name)
+{
+    return m_document.plainText(sectionPath(section), name);
+}
+
+void FileSettingsStore::addWrite(Write write)
+{
     if (m_writes.empty())
         m_unsaved = m_document;
     m_document.setText(write.sectionPath, write.name, write.text);
@@ -194,6 +210,9 @@ bool FileSettingsStore::commit(const std::vector<Write> &writes,
     for (const Write &write : writes) {
         if (!firstSectionOnFile)
             firstSectionOnFile = document.hasKey(write.sectionPath);
+        // Unchanged here since this copy last saw it: what the file holds now stays.
+        if (write.unlessSeen == write.text && document.plainText(write.sectionPath, write.name))
+            continue;
         document.setText(write.sectionPath, write.name, write.text);
     }
     const std::string content = document.serialize();

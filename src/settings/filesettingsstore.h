@@ -30,6 +30,11 @@ public:
 
     int readInteger(const std::string &section, const std::string &name, int defaultValue) override;
     void writeInteger(const std::string &section, const std::string &name, int value) override;
+    // Decided when the store closes, against the file as it is then.
+    void writeIntegerUnlessSeen(const std::string &section, const std::string &name, int value,
+                                const std::string &seen) override;
+    std::optional<std::string> storedText(const std::string &section,
+                                          const std::string &name) override;
     void close() override;
 
     const std::string &filePath() const { return m_filePath; }
@@ -41,9 +46,11 @@ private:
         std::string section;
         std::string name;
         std::string text;
+        std::optional<std::string> unlessSeen; // writeIntegerUnlessSeen's `seen`
     };
 
     std::string sectionPath(const std::string &section) const;
+    void addWrite(Write write);
     // Applies `writes` (and the missing key) to the file as it is now; false, with the reason,
     // when the file could not be read, moved aside or replaced, or would grow past the size a
     // read accepts. Tells whether the first write's section was on file.

@@ -1,3 +1,4 @@
+#include "settings/changesonlystore.h"
 #include "settings/settingsstore.h"
 
 #ifdef _WIN32
@@ -13,4 +14,9 @@ std::unique_ptr<SettingsStore> openSettingsStore(const std::string &keyPath)
 #else
     return std::make_unique<FileSettingsStore>(FileSettingsStore::defaultFilePath(), keyPath);
 #endif
+}
+
+std::unique_ptr<SettingsStore> openSettingsStore(const std::string &keyPath, SeenValues &seen)
+{
+    return std::make_unique<ChangesOnlyStore>(openSettingsStore(keyPath), seen);
 }

@@ -141,6 +141,12 @@ std::string quote(std::string_view text)
     return out;
 }
 
+// A text value's line as a write makes it.
+std::string textLine(std::string_view name, std::string_view text)
+{
+    return (name.empty() ? std::string("@") : quote(name)) + "=" + quote(text) + "\n";
+}
+
 std::optional<std::string> parseHexBytes(std::string_view list)
 {
     std::string bytes;
@@ -354,15 +360,25 @@ std::optional<RegDocument::Value> RegDocument::value(std::string_view keyPath,
     return std::nullopt;
 }
 
+std::optional<std::string> RegDocument::plainText(std::string_view keyPath,
+                                                  std::string_view name) const
+{
+    const auto index = findValue(keyPath, name);
+    if (!index)
+        return std::nullopt;
+    const Entry &entry = m_entries[*index];
+    if (!entry.value.isText || entry.lines != textLine(entry.name, entry.value.text))
+        return std::nullopt;
+    return entry.value.text;
+}
+
 void RegDocument::setText(std::string_view keyPath, std::string_view name, std::string_view text)
 {
-    const auto format = [&](std::string_view spelledName) {
-        return (spelledName.empty() ? std::string("@") : quote(spelledName)) + "=" + quote(text);
-    };
+    const auto format = [&](std::string_view spelledName) { return textLine(spelledName, text); };
 
     if (const auto index = findValue(keyPath, name)) {
         Entry &entry = m_entries[*index];
-        entry.lines = format(entry.name) + "\n";
+        entry.lines = format(entry.name);
         entry.value = Value{true, std::string(text)};
         return;
     }
@@ -378,7 +394,7 @@ void RegDocument::setText(std::string_view keyPath, std::string_view name, std::
     }
     Entry entry;
     entry.kind = Kind::Value;
-    entry.lines = format(name) + "\n";
+    entry.lines = format(name);
     entry.name = name;
     entry.value = Value{true, std::string(text)};
     // A line ending in a backslash would run on into the new one: a blank line ends it first.

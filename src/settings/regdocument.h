@@ -34,6 +34,9 @@ public:
 
     // The last definition of the value in the key's blocks; the value name "" is the default value.
     std::optional<Value> value(std::string_view keyPath, std::string_view name) const;
+    // The value's text when its line is exactly the one setText() would write for it; nothing
+    // for a missing value, one of another kind, or text written in another form.
+    std::optional<std::string> plainText(std::string_view keyPath, std::string_view name) const;
     // Replaces the value in place, whatever its kind, or adds it after the last value line of the
     // key's last block (adding a block at the end when the key has none). Names and texts are
     // single lines.

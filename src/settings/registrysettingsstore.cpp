@@ -100,4 +100,30 @@ void RegistrySettingsStore::writeInteger(const std::string &section, const std::
         throw valueSetError(name);
 }
 
+std::optional<std::string> RegistrySettingsStore::storedText(const std::string &section,
+                                                             const std::string &name)
+{
+    HKEY sectionKey = nullptr;
+    if (!m_key || RegOpenKeyExW(static_cast<HKEY>(m_key), wide(section).c_str(), 0, KEY_READ,
+                                &sectionKey) != ERROR_SUCCESS)
+        return std::nullopt;
+    const std::wstring valueName = wide(name);
+    DWORD type = 0;
+    DWORD size = 0;
+    std::vector<wchar_t> data;
+    LONG result = RegQueryValueExW(sectionKey, valueName.c_str(), nullptr, &type, nullptr, &size);
+    if (result == ERROR_SUCCESS && type == REG_SZ && size % sizeof(wchar_t) == 0 && size > 0) {
+        data.resize(size / sizeof(wchar_t));
+        result = RegQueryValueExW(sectionKey, valueName.c_str(), nullptr, &type,
+                                  reinterpret_cast<BYTE *>(data.data()), &size);
+    }
+    RegCloseKey(sectionKey);
+    // As writeInteger stores it: REG_SZ, the text and one NUL, nothing after.
+    if (result != ERROR_SUCCESS || type != REG_SZ || data.empty() ||
+        size != data.size() * sizeof(wchar_t) || data.back() != L'\0' ||
+        std::find(data.begin(), data.end(), L'\0') != data.end() - 1)
+        return std::nullopt;
+    return narrow(data.data(), data.size() - 1);
+}
+
 #endif

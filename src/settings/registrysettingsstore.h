@@ -16,6 +16,8 @@ public:
 
     int readInteger(const std::string &section, const std::string &name, int defaultValue) override;
     void writeInteger(const std::string &section, const std::string &name, int value) override;
+    std::optional<std::string> storedText(const std::string &section,
+                                          const std::string &name) override;
 
 private:
     void *m_key = nullptr; // HKEY, kept out of this header so that it needs no <windows.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -40,6 +41,15 @@ public:
                             int defaultValue) = 0;
     // Creates the section when missing; replaces any earlier value of that name.
     virtual void writeInteger(const std::string &section, const std::string &name, int value) = 0;
+    // The value's text when it is stored exactly as a write of that text would store it;
+    // nothing when it is missing, not text, or text stored in another form.
+    virtual std::optional<std::string> storedText(const std::string &section,
+                                                  const std::string &name) = 0;
+    // As writeInteger, except that nothing is written when the value's text is `seen` (what
+    // this copy last read or wrote there) and the store still holds text there: whatever
+    // another copy wrote since then stays.
+    virtual void writeIntegerUnlessSeen(const std::string &section, const std::string &name,
+                                        int value, const std::string &seen);
     // Makes every write so far durable, or raises StoreError and keeps none of them.
     virtual void close() {}
 
@@ -53,6 +63,11 @@ public:
     }
 };
 
+class SeenValues;
+
 // Opens the current user's store at keyPath (components separated by '\'),
 // creating every missing key along the path.
 std::unique_ptr<SettingsStore> openSettingsStore(const std::string &keyPath);
+// The same store, whose writes change only what differs from what `seen` holds of the store
+// (see ChangesOnlyStore): two copies of the program then never undo each other's changes.
+std::unique_ptr<SettingsStore> openSettingsStore(const std::string &keyPath, SeenValues &seen);

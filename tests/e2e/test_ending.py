@@ -4,6 +4,7 @@ why, and leaves the old settings file as it was."""
 
 import fcntl
 import os
+import platform
 import signal
 import subprocess
 import time
@@ -13,6 +14,9 @@ from harness import PANEL_TITLE, Raw, Session, wait_until
 
 # The longest a program may take to end once asked, lock patience included.
 END_WITHIN = 2.0
+# The control panel's client area, below its menu bar, and the right arrow of 「横」 in it.
+PANEL_CLIENT = (228, 247)
+WIDTH_STEP = (184, 12)
 OLD_SETTINGS = {"MainForm": {"top": "200", "left": "300", "hiritu": "120"},
                 "LeftEye": {"top": "150", "left": "170", "width": "41", "height": "31"}}
 
@@ -31,6 +35,16 @@ def catches_sigterm(pid):
     except FileNotFoundError:
         pass
     return False
+
+
+def held_in_a_call(pid):
+    """True while the program's main thread waits inside a library call rather than in its
+    event loop, which polls several descriptors at once: in a poll of one descriptor (the X
+    connection awaiting a reply) or on a futex (another thread of that connection reading)."""
+    with open("/proc/%d/syscall" % pid) as syscall:
+        fields = syscall.read().split()
+    # x86-64 numbers: poll 7 (descriptors counted in its second argument), futex 202.
+    return fields[0] == "202" or (fields[0] == "7" and int(fields[2], 16) == 1)
 
 
 class SaveFails:
@@ -169,6 +183,43 @@ class EndingTest(unittest.TestCase):
             self.assertEqual(code, 0)
             mainform = s.read_settings()["MainForm"]
             self.assertEqual(mainform.get("vis"), "1")
+
+    @unittest.skipUnless(platform.machine() == "x86_64", "reads x86-64 system call numbers")
+    def test_signal_while_the_display_is_held_ends_with_the_settings_saved(self):
+        settings = {"MainForm": {"Lkakudo": "90", "hiritu": "120"}}
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                with Session(settings=settings) as s:
+                    panel = s.wait_window(PANEL_TITLE)
+                    eye = s.wait_window("LeftEye")
+                    # A change made just before is saved too: 「横」 stepped twice.
+                    width = s.window_geometry(eye)[2]
+                    x, y, w, h = s.window_geometry(panel)
+                    s.move_pointer(x + w - PANEL_CLIENT[0] + WIDTH_STEP[0],
+                                   y + h - PANEL_CLIENT[1] + WIDTH_STEP[1])
+                    s.click(repeat=2)
+                    wait_until(lambda: s.window_geometry(eye)[2] >= width + 2, 10,
+                               "the eye to widen")
+                    s.signal_x_server(signal.SIGSTOP)
+                    try:
+                        # The next frame tick asks the held server where the pointer is, and
+                        # waits for its answer: the close query cannot run before the end.
+                        wait_until(lambda: held_in_a_call(s.program.pid), 10,
+                                   "the program to wait on the held X server")
+                        asked = time.monotonic()
+                        s.send_signal(sig)
+                        code = s.wait_exit(timeout=10)
+                        took = time.monotonic() - asked
+                    finally:
+                        s.signal_x_server(signal.SIGCONT)
+                    self.assertEqual(code, 0, s.log_text())
+                    self.assertLess(took, END_WITHIN)
+                    saved = s.read_settings()
+                    # Saved by the program's rules: 90 is read as 45 and saved so.
+                    self.assertEqual(saved["MainForm"].get("Lkakudo"), "45")
+                    self.assertEqual(saved["MainForm"].get("hiritu"), "120")
+                    self.assertEqual(saved["MainForm"].get("width"), "42")
+                    self.assertIn("top", saved["LeftEye"])
 
 
 if __name__ == "__main__":

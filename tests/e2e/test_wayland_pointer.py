@@ -49,8 +49,26 @@ class KWinPointerTest(KWinTestCase):
 
     def setUp(self):
         super().setUp()
+        # Links planted at the names the program once used in the shared
+        # runtime folder: one to a file of the user's, one to a missing name.
+        runtime = self.desktop.env["XDG_RUNTIME_DIR"]
+        self.precious = os.path.join(self.desktop.folder, "precious")
+        self.missing = os.path.join(self.desktop.folder, "missing")
+        with open(self.precious, "w") as f:
+            f.write("keep")
+        self.planted = {os.path.join(runtime, SCRIPT_NAME + ".js"): self.precious,
+                        os.path.join(runtime, SCRIPT_NAME + ".lock"): self.missing}
+        for link, target in self.planted.items():
+            os.symlink(target, link)
         self.probe = self.desktop.spawn([PROBE], self.desktop.env)
         self.probe_out = Lines(self.probe.stdout)
+
+    def assert_planted_links_untouched(self):
+        for link, target in self.planted.items():
+            self.assertEqual(os.readlink(link), target)
+        with open(self.precious) as f:
+            self.assertEqual(f.read(), "keep")
+        self.assertFalse(os.path.lexists(self.missing))
 
     def expect_at(self, x, y):
         self.probe_out.wait_for("at %d %d" % (x, y))
@@ -92,6 +110,7 @@ class KWinPointerTest(KWinTestCase):
         self.probe.stdin.close()
         self.probe.wait(timeout=DEADLINE)
         self.assertIn("false", self.desktop.scripting("isScriptLoaded", SCRIPT_NAME))
+        self.assert_planted_links_untouched()
 
     def test_two_copies_each_keep_their_own_script(self):
         def copy():
@@ -137,6 +156,7 @@ class KWinPointerTest(KWinTestCase):
             process.stdin.close()
             process.wait(timeout=DEADLINE)
         self.assertFalse(loaded(SCRIPT_NAME) or loaded(SCRIPT_NAME + "-1"))
+        self.assert_planted_links_untouched()
 
 
 @unittest.skipUnless(shutil.which("kwin_wayland") and PROBE and WLPOINTER,

@@ -64,45 +64,68 @@ void TestLauncher::commandForPath_data()
     QTest::addColumn<int>("target");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("path");
-    QTest::addColumn<QString>("program"); // below the root; empty: none
-    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("home");          // "@" stands for the root
+    QTest::addColumn<QString>("program");       // below the root; empty: none
+    QTest::addColumn<QStringList>("arguments"); // "@" stands for the root
 
     const int calc = int(LaunchTarget::Calculator);
     const int edit = int(LaunchTarget::TextEditor);
     const int files = int(LaunchTarget::FileManager);
 
     QTest::newRow("the preferred calculator wins over the PATH order")
-        << calc << QStringList{"a/xcalc", "b/gnome-calculator"} << QStringList{"a", "b"}
+        << calc << QStringList{"a/xcalc", "b/gnome-calculator"} << QStringList{"a", "b"} << "@"
         << "b/gnome-calculator" << QStringList();
     QTest::newRow("one name in two folders: the earlier folder")
-        << calc << QStringList{"a/galculator", "b/galculator"} << QStringList{"a", "b"}
+        << calc << QStringList{"a/galculator", "b/galculator"} << QStringList{"a", "b"} << "@"
         << "a/galculator" << QStringList();
     QTest::newRow("the last calculator of the list is still found")
-        << calc << QStringList{"b/xcalc"} << QStringList{"a", "b"} << "b/xcalc" << QStringList();
+        << calc << QStringList{"b/xcalc"} << QStringList{"a", "b"} << "@"
+        << "b/xcalc" << QStringList();
     QTest::newRow("a file that cannot be run is passed over")
-        << calc << QStringList{"a/gnome-calculator!", "b/kcalc"} << QStringList{"a", "b"}
+        << calc << QStringList{"a/gnome-calculator!", "b/kcalc"} << QStringList{"a", "b"} << "@"
         << "b/kcalc" << QStringList();
     QTest::newRow("a folder named like a calculator is passed over")
-        << calc << QStringList{"a/gnome-calculator/", "a/mate-calc"} << QStringList{"a"}
+        << calc << QStringList{"a/gnome-calculator/", "a/mate-calc"} << QStringList{"a"} << "@"
         << "a/mate-calc" << QStringList();
     QTest::newRow("empty and relative PATH entries are never searched")
-        << calc << QStringList{"rel/kcalc"} << QStringList{"", "rel", "a"} << QString()
+        << calc << QStringList{"rel/kcalc"} << QStringList{"", "rel", "a"} << "@" << QString()
         << QStringList();
     QTest::newRow("no calculator at all")
-        << calc << QStringList{"a/bc"} << QStringList{"a"} << QString() << QStringList();
+        << calc << QStringList{"a/bc"} << QStringList{"a"} << "@" << QString() << QStringList();
     QTest::newRow("editors in their order: gedit before leafpad")
-        << edit << QStringList{"a/leafpad", "b/gedit"} << QStringList{"a", "b"} << "b/gedit"
-        << QStringList();
+        << edit << QStringList{"a/leafpad", "b/gedit"} << QStringList{"a", "b"} << "@"
+        << "b/gedit" << QStringList();
     QTest::newRow("the last editor of the list")
-        << edit << QStringList{"a/leafpad", "a/xcalc"} << QStringList{"a"} << "a/leafpad"
+        << edit << QStringList{"a/leafpad", "a/xcalc"} << QStringList{"a"} << "@"
+        << "a/leafpad" << QStringList();
+    QTest::newRow("a calculator is no editor")
+        << edit << QStringList{"a/gnome-calculator"} << QStringList{"a"} << "@" << QString()
         << QStringList();
-    QTest::newRow("a calculator is no editor") << edit << QStringList{"a/gnome-calculator"}
-                                               << QStringList{"a"} << QString() << QStringList();
     QTest::newRow("the file manager opens the home folder")
-        << files << QStringList{"a/xdg-open"} << QStringList{"a"} << "a/xdg-open"
-        << QStringList{"/home/someone"};
+        << files << QStringList{"a/xdg-open"} << QStringList{"a"} << "@"
+        << "a/xdg-open" << QStringList{"@"};
     QTest::newRow("no file manager: nothing, not even the argument")
-        << files << QStringList{"a/nautilus"} << QStringList{"a"} << QString() << QStringList();
+        << files << QStringList{"a/nautilus"} << QStringList{"a"} << "@" << QString()
+        << QStringList();
+    // HOME comes from the environment, whoever set it.
+    QTest::newRow("a home that reads as an option starts nothing")
+        << files << QStringList{"a/xdg-open"} << QStringList{"a"} << "--version" << QString()
+        << QStringList();
+    QTest::newRow("a relative home starts nothing")
+        << files << QStringList{"a/xdg-open", "a/home/"} << QStringList{"a"} << "a/home"
+        << QString() << QStringList();
+    QTest::newRow("an empty home starts nothing")
+        << files << QStringList{"a/xdg-open"} << QStringList{"a"} << "" << QString()
+        << QStringList();
+    QTest::newRow("a home that does not exist starts nothing")
+        << files << QStringList{"a/xdg-open"} << QStringList{"a"} << "@/gone" << QString()
+        << QStringList();
+    QTest::newRow("a home that is a file starts nothing")
+        << files << QStringList{"a/xdg-open", "notes!"} << QStringList{"a"} << "@/notes"
+        << QString() << QStringList();
+    QTest::newRow("a home folder below the root is handed on as it stands")
+        << files << QStringList{"a/xdg-open", "my home/"} << QStringList{"a"} << "@/my home"
+        << "a/xdg-open" << QStringList{"@/my home"};
 }
 
 void TestLauncher::commandForPath()
@@ -110,6 +133,7 @@ void TestLauncher::commandForPath()
     QFETCH(int, target);
     QFETCH(QStringList, files);
     QFETCH(QStringList, path);
+    QFETCH(QString, home);
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
 
@@ -119,10 +143,12 @@ void TestLauncher::commandForPath()
     // Relative entries would resolve against the current folder: make them real there.
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(root.path()));
-    const LaunchCommand command = launchCommand(static_cast<LaunchTarget>(target),
-                                                pathOf(root.path(), path), "/home/someone");
+    const LaunchCommand command =
+        launchCommand(static_cast<LaunchTarget>(target), pathOf(root.path(), path),
+                      home.replace(QLatin1Char('@'), root.path()));
     QDir::setCurrent(previous);
 
+    arguments.replaceInStrings(QStringLiteral("@"), root.path());
     const LaunchCommand expected{program.isEmpty() ? QString() : root.path() + '/' + program,
                                  arguments};
     QCOMPARE(command.program, expected.program);

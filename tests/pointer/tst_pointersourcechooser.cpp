@@ -26,6 +26,37 @@ QStringList scriptFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name);
 }
+
+// One message of a test's steps, "call Moved i 1 2", "call Screen d 3 4",
+// "signal Moved 1 2" or "targeted Moved 1 2", sent on `from` to `program`.
+void send(QDBusConnection &from, const QString &program, const QString &step)
+{
+    const QStringList word = step.split(QLatin1Char(' '));
+    QDBusMessage message;
+    if (word[0] == QLatin1String("call"))
+        message = QDBusMessage::createMethodCall(program, PointerBusNames::path,
+                                                 PointerBusNames::interfaceName, word[1]);
+    else if (word[0] == QLatin1String("targeted"))
+        message = QDBusMessage::createTargetedSignal(program, PointerBusNames::path,
+                                                     PointerBusNames::interfaceName, word[1]);
+    else
+        message = QDBusMessage::createSignal(PointerBusNames::path, PointerBusNames::interfaceName,
+                                             word[1]);
+    const bool asDouble = word[0] == QLatin1String("call") && word[2] == QLatin1String("d");
+    for (const QString &number : word.mid(asDouble || word[0] == QLatin1String("call") ? 3 : 2)) {
+        if (asDouble)
+            message << number.toDouble();
+        else
+            message << number.toInt();
+    }
+    if (word[0] == QLatin1String("call")) {
+        from.call(message, QDBus::BlockWithGui);
+    } else {
+        from.send(message);
+        // A round trip to the bus: the signal is on its way before what follows.
+        from.interface()->isServiceRegistered(QStringLiteral("org.kavrel.Nobody"));
+    }
+}
 } // namespace
 
 // Our GNOME Shell extension as the program sees it on the bus.
@@ -181,8 +212,11 @@ private slots:
     void kwinScript_data();
     void kwinScript();
     void kwinScriptOfEachCopy();
+    void listensOnlyToTheDesktop_data();
+    void listensOnlyToTheDesktop();
 
 private:
+    QString scriptFolder() const { return m_runtime.filePath(QStringLiteral("pupix2")); }
     std::unique_ptr<PointerSourceChooser> gnomeChooser();
     void offerExtension(bool answers);
 
@@ -209,6 +243,7 @@ void TestPointerSourceChooser::initTestCase()
 void TestPointerSourceChooser::cleanup()
 {
     m_desktop.unregisterService(PointerBusNames::service);
+    m_desktop.unregisterService(PointerBusNames::gnomeShell);
     m_desktop.unregisterService(kwinService);
     m_desktop.unregisterObject(PointerBusNames::path);
     m_desktop.unregisterObject(QStringLiteral("/Scripting"), QDBusConnection::UnregisterTree);
@@ -233,6 +268,8 @@ void TestPointerSourceChooser::offerExtension(bool answers)
                                      QDBusConnection::ExportAllSignals);
     }
     m_extension->answers = answers;
+    // The extension runs inside the shell, on the shell's own connection.
+    QVERIFY(m_desktop.registerService(PointerBusNames::gnomeShell));
     QVERIFY(m_desktop.registerService(PointerBusNames::service));
 }
 
@@ -369,8 +406,12 @@ void TestPointerSourceChooser::kwinScript()
     QVERIFY(m_desktop.registerObject(QStringLiteral("/Scripting"), scripting,
                                      QDBusConnection::ExportAllSlots));
     // Copies killed while running leave their scripts in KWin and their files behind.
+    QVERIFY(QDir().mkpath(scriptFolder()));
+    QVERIFY(QFile::setPermissions(scriptFolder(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     for (const int index : leftBehind) {
-        QFile file(m_runtime.filePath(KWinScriptSlot::scriptName(index) + QStringLiteral(".js")));
+        QFile file(QDir(scriptFolder())
+                       .filePath(KWinScriptSlot::scriptName(index) + QStringLiteral(".js")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         scripting->loadScript(file.fileName(), KWinScriptSlot::scriptName(index));
     }
@@ -383,7 +424,7 @@ void TestPointerSourceChooser::kwinScript()
         QCOMPARE(chooser->position(), scripting->place);
         QTRY_COMPARE(scripting->loaded.size(), 1u);
         QVERIFY(scripting->loaded.contains(KWinScriptSlot::scriptName(0)));
-        QTRY_COMPARE(scriptFiles(m_runtime.path()),
+        QTRY_COMPARE(scriptFiles(scriptFolder()),
                      QStringList{KWinScriptSlot::scriptName(0) + QStringLiteral(".js")});
     } else {
         QTest::qWait(2 * silenceLimitMs);
@@ -396,7 +437,7 @@ void TestPointerSourceChooser::kwinScript()
     // thread, so it answers the unload only once the test's loop runs again.
     chooser.reset();
     QTRY_VERIFY(scripting->loaded.empty());
-    QCOMPARE(scriptFiles(m_runtime.path()), QStringList());
+    QCOMPARE(scriptFiles(scriptFolder()), QStringList());
     delete scripting;
 }
 
@@ -447,6 +488,91 @@ void TestPointerSourceChooser::kwinScriptOfEachCopy()
     QTRY_VERIFY(scripting->loaded.empty());
     QDBusConnection::disconnectFromBus(QStringLiteral("second copy"));
     delete scripting;
+}
+
+void TestPointerSourceChooser::listensOnlyToTheDesktop_data()
+{
+    QTest::addColumn<bool>("kwin");
+    QTest::addColumn<QStringList>("steps"); // each "desktop …" or "stranger …", see send()
+    QTest::addColumn<QList<QPoint>>("expectedPlaces");
+
+    const QString far = QStringLiteral("2147483647 -2147483648");
+    const QList<QPoint> none;
+    QTest::newRow("KWin: a stranger's places, the extremes too")
+        << true
+        << QStringList{"stranger call Moved i " + far, "stranger call Moved d 10.5 20.5",
+                       "stranger call Moved d 1e300 -1e300"}
+        << none;
+    QTest::newRow("KWin: a stranger's screen size")
+        << true << QStringList{"stranger call Screen i 1 1", "desktop call Moved d 300 200"}
+        << QList<QPoint>{{300, 200}};
+    QTest::newRow("KWin: the desktop's own extremes kept on its screen")
+        << true << QStringList{"desktop call Screen d 1280 800", "desktop call Moved i " + far}
+        << QList<QPoint>{{1279, 0}};
+    QTest::newRow("KWin: extremes before any screen size is known")
+        << true << QStringList{"desktop call Moved i " + far}
+        << QList<QPoint>{{1 << 20, -(1 << 20)}};
+    QTest::newRow("GNOME: a stranger's signals, sent to all and to the program")
+        << false << QStringList{"stranger signal Moved 10 20", "stranger targeted Moved " + far}
+        << none;
+    QTest::newRow("GNOME: the shell's own extremes")
+        << false << QStringList{"desktop signal Moved " + far}
+        << QList<QPoint>{{1 << 20, -(1 << 20)}};
+}
+
+void TestPointerSourceChooser::listensOnlyToTheDesktop()
+{
+    QFETCH(bool, kwin);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<QPoint>, expectedPlaces);
+
+    QDBusConnection stranger =
+        QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("stranger"));
+    QVERIFY(stranger.isConnected());
+    StandInScripting *scripting = nullptr;
+    std::unique_ptr<BusPointerFeed> made;
+    if (kwin) {
+        scripting = new StandInScripting(m_desktop, KWinKind::Plasma6, this);
+        QVERIFY(m_desktop.registerObject(QStringLiteral("/Scripting"), scripting,
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(m_desktop.registerService(kwinService));
+        made = std::make_unique<KWinScriptFeed>(m_program);
+    } else {
+        offerExtension(true);
+        made = std::make_unique<GnomeShellFeed>(m_program);
+    }
+    // The stranger took the extension's name before the extension could.
+    if (!kwin)
+        QVERIFY(m_desktop.unregisterService(PointerBusNames::service));
+    QVERIFY(stranger.registerService(PointerBusNames::service));
+    BusPointerFeed *feed = made.get();
+    auto chooser = std::make_unique<PointerSourceChooser>(std::move(made), &m_x11, m_program,
+                                                          unknown, silenceLimitMs);
+    QTRY_VERIFY(chooser->feedLive());
+    QSignalSpy places(feed, &BusPointerFeed::positionArrived);
+
+    const QString program = m_program.baseService();
+    for (const QString &step : std::as_const(steps)) {
+        const bool fromDesktop = step.startsWith(QLatin1String("desktop "));
+        send(fromDesktop ? m_desktop : stranger, program, step.section(QLatin1Char(' '), 1));
+    }
+    // A last place from the desktop: everything before it has been handled.
+    send(m_desktop, program, kwin ? QStringLiteral("call Moved d 7 8") : "signal Moved 7 8");
+    QTRY_VERIFY(!places.isEmpty() && places.constLast().constFirst().toPoint() == QPoint(7, 8));
+
+    QList<QPoint> seen;
+    for (const QList<QVariant> &arguments : std::as_const(places))
+        seen.append(arguments.constFirst().toPoint());
+    seen.removeLast();
+    QCOMPARE(seen, expectedPlaces);
+
+    chooser.reset();
+    stranger.unregisterService(PointerBusNames::service);
+    QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
+    if (scripting) {
+        QTRY_VERIFY(scripting->loaded.empty());
+        delete scripting;
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPointerSourceChooser)

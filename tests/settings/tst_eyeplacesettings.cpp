@@ -1,4 +1,5 @@
 // The eye windows' places in the store: which section and names each eye uses.
+#include "settings/changesonlystore.h"
 #include "settings/eyeplacesettings.h"
 #include "settings/filesettingsstore.h"
 #include "support/configfolder.h"
@@ -27,6 +28,8 @@ private slots:
     void load();
     void save_data();
     void save();
+    void twoCopiesKeepEachOthersPlace_data();
+    void twoCopiesKeepEachOthersPlace();
 };
 
 void TestEyePlaceSettings::load_data()
@@ -84,6 +87,52 @@ void TestEyePlaceSettings::save()
     }
     const QByteArray text = folder.storeText();
     QVERIFY2(text.endsWith(expected), text.constData());
+}
+
+void TestEyePlaceSettings::twoCopiesKeepEachOthersPlace_data()
+{
+    QTest::addColumn<EyeSide>("side");
+    QTest::addColumn<EyePlaceSettings>("moved");    // the first copy's place, saved first
+    QTest::addColumn<EyePlaceSettings>("resized");  // the second copy's, saved last
+    QTest::addColumn<EyePlaceSettings>("expected"); // as both read it afterwards
+
+    QTest::newRow("left eye") << EyeSide::Left << EyePlaceSettings{50, 60, 13, 14}
+                              << EyePlaceSettings{12, 11, 30, 40}
+                              << EyePlaceSettings{50, 60, 30, 40};
+    QTest::newRow("right eye") << EyeSide::Right << EyePlaceSettings{50, 21, 13, 14}
+                               << EyePlaceSettings{22, 60, 13, 14}
+                               << EyePlaceSettings{50, 60, 13, 14};
+}
+
+void TestEyePlaceSettings::twoCopiesKeepEachOthersPlace()
+{
+    QFETCH(EyeSide, side);
+    QFETCH(EyePlaceSettings, moved);
+    QFETCH(EyePlaceSettings, resized);
+    QFETCH(EyePlaceSettings, expected);
+
+    ConfigFolder folder;
+    QVERIFY(folder.writeStore(stored));
+    const std::string file = QFile::encodeName(folder.storeFile()).toStdString();
+    const auto open = [&file](SeenValues &seen) {
+        return ChangesOnlyStore(std::make_unique<FileSettingsStore>(file, "Kavrel\\Pupix2"), seen);
+    };
+    SeenValues first, second;
+    EyePlaceSettings place;
+    {
+        ChangesOnlyStore a = open(first), b = open(second);
+        loadEyePlace(a, side, place);
+        loadEyePlace(b, side, place);
+    }
+    for (auto [seen, saved] : {std::pair{&first, moved}, std::pair{&second, resized}}) {
+        ChangesOnlyStore store = open(*seen);
+        saveEyePlace(store, side, saved);
+        store.close();
+    }
+
+    FileSettingsStore reader(file, "Kavrel\\Pupix2");
+    loadEyePlace(reader, side, place);
+    QVERIFY(place == expected);
 }
 
 QTEST_GUILESS_MAIN(TestEyePlaceSettings)

@@ -1,3 +1,4 @@
+#include "settings/changesonlystore.h"
 #include "settings/filesettingsstore.h"
 #include "settings/panelsettings.h"
 #include "settingstestsupport.h"
@@ -77,6 +78,7 @@ private slots:
     void closedStateDefaultsToOpen();
     void saveWritesAllValuesInOrder();
     void saveRepairsNonTextValue();
+    void anotherCopysChangeToAnyValueStays();
 
 private:
     std::unique_ptr<ConfigFolder> m_folder;
@@ -232,6 +234,49 @@ void TestPanelSettings::saveRepairsNonTextValue()
     loadPanelSettings(store, settings);
     PanelSettings expected;
     QVERIFY(settings == expected);
+}
+
+// Every value the save writes, whichever the record holds: one copy changes it and saves, then
+// the other copy, which changed nothing, saves all its settings.
+void TestPanelSettings::anotherCopysChangeToAnyValueStays()
+{
+    const QString file = QString::fromStdString(m_file);
+    {
+        FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+        savePanelSettings(store, PanelSettings());
+    }
+    const QByteArray saved = fileBytes(file);
+    const std::optional<RegDocument> document = RegDocument::parse(saved.toStdString());
+    QVERIFY(document);
+    std::vector<std::string> names;
+    for (const RegDocument::NamedValue &value : document->values())
+        names.push_back(value.name);
+    QVERIFY(names.size() >= 17); // the values the panel has always saved, and any added since
+
+    const auto open = [this](SeenValues &seen) {
+        return ChangesOnlyStore(std::make_unique<FileSettingsStore>(m_file, "Kavrel\\Pupix2"),
+                                seen);
+    };
+    for (const std::string &name : names) {
+        QVERIFY(putFileBytes(file, saved));
+        SeenValues seenA, seenB;
+        PanelSettings a, b;
+        {
+            ChangesOnlyStore storeA = open(seenA), storeB = open(seenB);
+            loadPanelSettings(storeA, a);
+            loadPanelSettings(storeB, b);
+        }
+        {
+            ChangesOnlyStore store = open(seenB);
+            store.writeInteger("MainForm", name, 77);
+            store.close();
+        }
+        ChangesOnlyStore store = open(seenA);
+        savePanelSettings(store, a);
+        store.close();
+        FileSettingsStore reader(m_file, "Kavrel\\Pupix2");
+        QVERIFY2(reader.readInteger("MainForm", name, -1) == 77, name.c_str());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPanelSettings)

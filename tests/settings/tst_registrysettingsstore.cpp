@@ -1,6 +1,7 @@
 // The registry back end against a real registry (Windows, or Wine's under the cross build).
 // Qt Test has no build for the cross compiler, so the rows run through a small table runner here;
 // every row works below its own key, which is deleted again afterwards.
+#include "settings/changesonlystore.h"
 #include "settings/registrysettingsstore.h"
 #include "settings/storeerrors.h"
 
@@ -260,6 +261,67 @@ void storedTextsRead()
         });
 }
 
+struct PlainRow
+{
+    const char *name;
+    DWORD type;
+    std::wstring data;
+    std::optional<std::string> expected; // nothing: a write would change the value
+};
+
+// What a later save compares with: only a value exactly as writeInteger stores it.
+void plainStoredTexts()
+{
+    using namespace std::string_literals;
+    runRows<PlainRow>(
+        "plainStoredTexts",
+        {
+            {"as written", REG_SZ, L"40\0"s, "40"},
+            {"any text as written", REG_SZ, L" 12\0"s, " 12"},
+            {"expandable text", REG_EXPAND_SZ, L"40\0"s, std::nullopt},
+            {"more after the NUL", REG_SZ, L"40\0junk\0"s, std::nullopt},
+            {"number value", REG_DWORD, L"\x28\0"s, std::nullopt},
+        },
+        [](const PlainRow &row) {
+            putRaw(path("Pupix2\\MainForm"), L"width", row.type, utf16Bytes(row.data));
+            RegistrySettingsStore store(path("Pupix2"));
+            expect(store.storedText("MainForm", "width") == row.expected, "stored text");
+            expect(!store.storedText("MainForm", "missing"), "a missing value has none");
+        });
+}
+
+// Two copies, each with what it has seen of the registry: each keeps the other's change.
+void twoCopiesKeepEachOthersChanges()
+{
+    using namespace std::string_literals;
+    runRows<WriteRow>(
+        "twoCopiesKeepEachOthersChanges", {{"width and pupil size", 0, L""}}, [](const WriteRow &) {
+            putRaw(path("Pupix2\\MainForm"), L"width", REG_SZ, utf16Bytes(L"40"s + L'\0'));
+            putRaw(path("Pupix2\\MainForm"), L"kuromeSize", REG_SZ, utf16Bytes(L"100"s + L'\0'));
+            SeenValues seenA, seenB;
+            const auto open = [](SeenValues &seen) {
+                return ChangesOnlyStore(std::make_unique<RegistrySettingsStore>(path("Pupix2")),
+                                        seen);
+            };
+            for (SeenValues *seen : {&seenA, &seenB}) {
+                ChangesOnlyStore store = open(*seen);
+                store.readInteger("MainForm", "width", 0);
+                store.readInteger("MainForm", "kuromeSize", 0);
+            }
+            const auto save = [&open](SeenValues &seen, int width, int size) {
+                ChangesOnlyStore store = open(seen);
+                store.writeInteger("MainForm", "width", width);
+                store.writeInteger("MainForm", "kuromeSize", size);
+                store.close();
+            };
+            save(seenA, 42, 100);
+            save(seenB, 40, 120);
+            RegistrySettingsStore store(path("Pupix2"));
+            expectEqual(store.readInteger("MainForm", "width", 0), 42, "width");
+            expectEqual(store.readInteger("MainForm", "kuromeSize", 0), 120, "pupil size");
+        });
+}
+
 struct NonTextRow
 {
     const char *name;
@@ -465,6 +527,8 @@ int main()
 {
     writtenIntegersAreTextValues();
     storedTextsRead();
+    plainStoredTexts();
+    twoCopiesKeepEachOthersChanges();
     nonTextValueRaisesTypeError();
     namesIgnoreCase();
     openCreatesMissingKeys();
