@@ -232,8 +232,6 @@ void TListForm::SpeedButton1Click()
     // Released where the sheet lives.
     const std::shared_ptr<QTextDocument> sheet(RichEdit1->document()->clone(),
                                                [](QTextDocument *copy) { copy->deleteLater(); });
-    // Its root frame, a child made when first asked for, made here rather than on the job's thread.
-    sheet->rootFrame();
     printOnSharedPrinter(this, [sheet](QPrinter &printer) {
         printer.setDocName(QStringLiteral("フォントビューワ"));
         printDocument(*sheet, printer);
