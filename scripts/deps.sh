@@ -24,7 +24,9 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
                # GNOME's tray: the StatusNotifierItem host in the shell's top bar.
                gnome-shell-extension-appindicator
                # The progress window's test builds the sheet of generated faces (bench/make_faces.py).
-               python3-fonttools fontconfig)
+               python3-fonttools fontconfig
+               # The accessibility tree read over a private AT-SPI bus.
+               at-spi2-core python3-pyatspi)
 # The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
 # where they cannot be had, that test step says so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine)

@@ -10,6 +10,7 @@
 #include "app/windowset.h"
 #include "panel/tmainform.h"
 #include "widgets/lazyimagestyle.h"
+#include "widgets/windowaccessible.h"
 
 #include <QAbstractEventDispatcher>
 #include <QMessageBox>
@@ -31,6 +32,7 @@ TApplication::TApplication(int &argc, char **argv)
     setApplicationName(programTitle());
     setQuitOnLastWindowClosed(false);
     installQtJapanese(this);
+    exposePlainWindowsAsWindows();
     // Installed, the help document is in the data folder.
     m_helpFile =
         programFile(QStringLiteral("help/pupix.html"), QStringLiteral(PUPIX2_INSTALLED_HELP));

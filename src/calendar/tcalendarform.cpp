@@ -1,9 +1,11 @@
 #include "calendar/tcalendarform.h"
 
+#include "calendar/calendartableaccessible.h"
 #include "calendar/tdrumclock.h"
 #include "faces/japanesefaces.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
+#include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
 #include <QAbstractButton>
@@ -12,6 +14,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QSpinBox>
+#include <QTableView>
 #include <QVBoxLayout>
 
 TCalendarForm *CalendarForm = nullptr;
@@ -43,6 +46,25 @@ void putYearFirst(QCalendarWidget *calendar)
     // Read as one: "2026年12月", not two words; the arrows keep their stretches.
     layout->setSpacing(0);
 }
+// The arrows that turn the page carry icons only, the grid no caption; a screen
+// reader reads these names.
+void nameMonthArrows(QCalendarWidget *calendar)
+{
+    const std::pair<const char *, QString> arrows[] = {
+        {"qt_calendar_prevmonth", QStringLiteral("前の月")},
+        {"qt_calendar_nextmonth", QStringLiteral("次の月")},
+    };
+    for (const auto &[objectName, name] : arrows) {
+        if (auto *arrow = calendar->findChild<QAbstractButton *>(QLatin1String(objectName)))
+            arrow->setAccessibleName(name);
+    }
+    if (auto *yearEdit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
+        yearEdit->setAccessibleName(QStringLiteral("年"));
+    // The calendar, whose one stop for the keyboard is its grid of days.
+    calendar->setAccessibleName(QStringLiteral("月のカレンダー"));
+    if (auto *grid = calendar->findChild<QTableView *>())
+        grid->setAccessibleName(QStringLiteral("日付"));
+}
 } // namespace
 
 TCalendarForm::TCalendarForm()
@@ -55,6 +77,7 @@ TCalendarForm::TCalendarForm()
     setFont(windowFont(kWindowFace, 12));
 
     createControls();
+    showFocusFromTheStart(this);
 
     // Places are those of the client area, as for the control panel, so a
     // window frame cannot shift the calendar from one run to the next.
@@ -83,6 +106,7 @@ void TCalendarForm::createControls()
     Panel1->setLineWidth(2);
     auto *upper = new QVBoxLayout(Panel1);
     upper->setContentsMargins(0, 0, 0, 0); // the frame's own bevel is the margin
+    CalendarTableAccessible::install();
     MonthCalendar = new QCalendarWidget(Panel1);
     MonthCalendar->setObjectName(QStringLiteral("MonthCalendar"));
     // Japanese month and day names, as everywhere in the program; they also
@@ -90,6 +114,7 @@ void TCalendarForm::createControls()
     MonthCalendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     putYearFirst(MonthCalendar);
+    nameMonthArrows(MonthCalendar);
     // The calendar writes the year's number anew whenever the page turns or the
     // year is typed; each time 年 is put after it.
     connect(MonthCalendar, &QCalendarWidget::currentPageChanged, this,

@@ -1,6 +1,7 @@
 #include "calendar/tdrumclock.h"
 
 #include "calendar/clocktime.h"
+#include "calendar/drumclockaccessible.h"
 #include "faces/japanesefaces.h"
 
 #include <QEvent>
@@ -18,6 +19,7 @@ const QColor kSilver(192, 192, 192);
 TDrumClock::TDrumClock(QWidget *parent)
     : QWidget(parent), m_source([] { return QDateTime::currentDateTime(); })
 {
+    DrumClockAccessible::install();
     m_tickTimer = new QTimer(this);
     m_tickTimer->setObjectName(QStringLiteral("tickTimer"));
     m_tickTimer->setInterval(kTickMsecs);

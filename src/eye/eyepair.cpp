@@ -17,6 +17,7 @@ void EyePair::attach(TEyeWindow *left, TEyeWindow *right)
         connect(eye, &TEyeWindow::menuRequested, this, &EyePair::menuRequested);
         eye->installEventFilter(this);
     }
+    restack();
 }
 
 TEyeWindow *EyePair::window(EyeSide side) const
@@ -51,7 +52,35 @@ void EyePair::dock()
     m_right->moveToDevicePlace(QPoint(left.x() + left.width(), left.y()));
 }
 
-bool EyePair::showFrames(const EyeLook &look, QPoint pointer, const BlinkState &blink)
+void EyePair::setKeptAbove(bool above)
+{
+    m_keptAbove = above;
+    // Full-screen windows matter only to eyes kept above: the watch lives as long as that.
+    if (above && !m_fullScreen) {
+        m_fullScreen = new FullScreenWatch(this);
+        connect(m_fullScreen, &FullScreenWatch::areaChanged, this, &EyePair::restack);
+    } else if (!above) {
+        delete m_fullScreen;
+        m_fullScreen = nullptr;
+    }
+    restack();
+}
+
+// An eye whose centre lies on the focused full-screen window, which covers its
+// monitor, gives way to it; an eye on another monitor stays above.
+void EyePair::restack()
+{
+    const QRect fullScreen = m_fullScreen ? m_fullScreen->area() : QRect();
+    for (TEyeWindow *eye : {m_left.data(), m_right.data()}) {
+        if (!eye)
+            continue;
+        const bool covered = fullScreen.contains(eye->deviceGeometry().center());
+        eye->setKeptAbove(m_keptAbove && !covered, covered ? m_fullScreen->window() : 0);
+    }
+}
+
+bool EyePair::showFrames(const EyeLook &look, QPoint pointer, const BlinkState &blink,
+                         const DozeLid &doze)
 {
     if (!isComplete())
         return false;
@@ -66,7 +95,7 @@ bool EyePair::showFrames(const EyeLook &look, QPoint pointer, const BlinkState &
             eye->deviceGeometry().topLeft() + QPoint(bitmap.width() / 2, bitmap.height() / 2);
         EyeFrameComposer &composer = m_composers[side == EyeSide::Left ? 0 : 1];
         if (composer.compose(bitmap, eye->outline(), deviceLook(look, eye->ratio()), eyeCentre,
-                             pointer, eyelidFrame(blink, side))) {
+                             pointer, doze.isDown() ? doze.frame : eyelidFrame(blink, side))) {
             eye->showFrame(composer.frame(), composer.changed());
             changed = true;
         }
@@ -80,6 +109,10 @@ bool EyePair::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
+        // Dragged onto another monitor, an eye may come out from under a full-screen window.
+        // Queued: the window learns its new place after its filters have seen the event.
+        if (m_fullScreen && !m_fullScreen->area().isEmpty())
+            QMetaObject::invokeMethod(this, &EyePair::restack, Qt::QueuedConnection);
         emit placeChanged();
         break;
     default:

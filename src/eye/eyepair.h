@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eye/blinkstate.h"
+#include "eye/dozelid.h"
 #include "eye/eyeframecomposer.h"
 #include "eye/eyelook.h"
 #include "eye/outline.h"
@@ -36,10 +37,15 @@ public:
     // Moves the right eye next to the left one's top right corner, exact in
     // device pixels.
     void dock();
+    // Keeps both eyes above ordinary windows; an eye on the monitor of a focused
+    // full-screen window steps below it for as long as that lasts.
+    void setKeptAbove(bool above);
     // Composes both eyes' frames in their device pixels, looking at `pointer`
-    // (device pixels of the screen) with the blink's lid, and shows those that
-    // changed. Returns whether a window got a new frame.
-    bool showFrames(const EyeLook &look, QPoint pointer, const BlinkState &blink);
+    // (device pixels of the screen) with the blink's lid, or the doze's over
+    // both eyes while it is down, and shows those that changed. Returns whether
+    // a window got a new frame.
+    bool showFrames(const EyeLook &look, QPoint pointer, const BlinkState &blink,
+                    const DozeLid &doze = {});
 
 signals:
     // A window was moved, resized or shown.
@@ -51,7 +57,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void restack();
+
     QPointer<TEyeWindow> m_left;
     QPointer<TEyeWindow> m_right;
     EyeFrameComposer m_composers[2];
+    bool m_keptAbove = false;
+    FullScreenWatch *m_fullScreen = nullptr; // while kept above
 };

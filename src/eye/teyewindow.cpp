@@ -5,6 +5,7 @@
 #include "eye/x11windowhints.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
+#include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
 #include <QBackingStore>
@@ -28,6 +29,9 @@ TEyeWindow::TEyeWindow(const Traits &traits)
     // An eye appearing leaves the keyboard where it is: at start, with the panel.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QString::fromLatin1(traits.caption));
+    openContextMenusWithShiftF10(this);
+    setAccessibleName(traits.side == EyeSide::Left ? QStringLiteral("左目")
+                                                   : QStringLiteral("右目"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(traits.designedPlace);
     resize(traits.designedSize);

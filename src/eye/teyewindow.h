@@ -4,6 +4,7 @@
 #include "eye/outline.h"
 #include "eye/x11frameoutput.h"
 #include "eye/x11nativewindow.h"
+#include "eye/x11windowstacking.h"
 #include "settings/eyeplacesettings.h"
 #include "settings/seenvalues.h"
 
@@ -65,6 +66,11 @@ public:
     // reaches the caller and leaves the window shown.
     void setVisible(bool visible) override;
 
+    // Above ordinary windows, or among them (below the window `under`, if any),
+    // changed while the window stays shown.
+    void setKeptAbove(bool above, WId under = 0) { m_stacking.setKeptAbove(above, under); }
+    bool isKeptAbove() const { return m_stacking.isKeptAbove(); }
+
     EyeSide side() const { return m_traits.side; }
 
 signals:
@@ -104,6 +110,7 @@ private:
     EyeDrag m_drag;
     X11FrameOutput m_output{this};
     X11NativeWindow m_native{this};
+    WindowStacking m_stacking{this};
     mutable std::optional<QRect>
         m_deviceGeometry; // asked of the server after each move or reparent
     QPointer<QWindow> m_screenWatch;

@@ -10,6 +10,7 @@
 #include "fontviewer/taboutbox.h"
 #include "fontviewer/tlistform.h"
 #include "fontviewer/viewerglyphs.h"
+#include "widgets/keyboarduse.h"
 #include "widgets/tupdown.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -74,6 +75,8 @@ TForm1::TForm1() : QWidget(nullptr, Qt::Window)
     layout->addWidget(Panel1);
     layout->addWidget(Splitter1, 1);
     resize(463, 251);
+    openContextMenusWithShiftF10(this);
+    showFocusFromTheStart(this);
 }
 
 TForm1::~TForm1()
@@ -121,6 +124,7 @@ void TForm1::createTopBar()
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(257, 27, 15, 20);
     UpDown1->setPosition(15);
+    UpDown1->setAccessibleCaption(Label1->text(), QStringLiteral("ポイント"));
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
 }
 
@@ -135,6 +139,7 @@ void TForm1::createPanes()
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
+    ListBox1->setAccessibleName(QStringLiteral("フォント"));
     auto *listLayout = new QVBoxLayout(Panel2);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(ListBox1);
@@ -148,6 +153,9 @@ void TForm1::createPanes()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab leaves the sample for the next control rather than being typed into it.
+    Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(QStringLiteral("サンプル"));
     QFont preview(installedFace(kWindowFace));
     preview.setPixelSize(29);
     Memo1->setFont(preview);

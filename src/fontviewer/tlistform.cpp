@@ -9,6 +9,7 @@
 #include "fontviewer/sharedprinter.h"
 #include "fontviewer/tprogform.h"
 #include "fontviewer/viewerglyphs.h"
+#include "widgets/keyboarduse.h"
 
 #include <QEventLoop>
 #include <QFontDatabase>
@@ -51,6 +52,8 @@ TListForm::TListForm() : QWidget(nullptr, Qt::Window)
     layout->addWidget(Panel1);
     layout->addWidget(RichEdit1, 1);
     resize(458, 366);
+    openContextMenusWithShiftF10(this);
+    showFocusFromTheStart(this);
 }
 
 TListForm::~TListForm() = default;
@@ -70,6 +73,7 @@ void TListForm::createControls()
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setIcon(printerGlyph());
     SpeedButton1->setIconSize(QSize(16, 16));
+    SpeedButton1->setAccessibleName(QStringLiteral("印刷"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TListForm::SpeedButton1Click);
     Label1 = new QLabel(QStringLiteral("フォントサイズ"), Panel1);
     Label1->move(82, 8);
@@ -82,6 +86,8 @@ void TListForm::createControls()
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setTabChangesFocus(true);
+    RichEdit1->setAccessibleName(QStringLiteral("全フォントの見本"));
     m_farLines = new FarLinesRelease(RichEdit1);
 }
 

@@ -50,6 +50,7 @@ TProgForm::TProgForm(QWidget *parent)
     ProgressBar1->setGeometry(16, 56, 225, 17);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->setAccessibleName(QStringLiteral("進行状況"));
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

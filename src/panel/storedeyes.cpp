@@ -62,6 +62,9 @@ bool showEyesBeforePanel(TEyeWindow *left, TEyeWindow *right, const PanelSetting
     pair.setShape(EyeSide::Left, *leftShape);
     pair.setShape(EyeSide::Right, *rightShape);
     pair.showFrames(storedEyeLook(settings), pointer->position(), BlinkState());
+    // Above other windows from their first mapping on, when so stored.
+    left->setKeptAbove(settings.topMost);
+    right->setKeptAbove(settings.topMost);
     left->show();
     // 「両目」 off leaves the right eye hidden.
     if (settings.monoEye)

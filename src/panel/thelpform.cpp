@@ -15,6 +15,7 @@ THelpForm::THelpForm(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowIcon(pupixIcon());
     m_browser = new QTextBrowser(this);
     m_browser->setOpenExternalLinks(true);
+    m_browser->setAccessibleName(QStringLiteral("ヘルプ"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);

@@ -4,6 +4,8 @@
 #include "faces/japanesefaces.h"
 #include "panel/contextmenurouting.h"
 #include "panel/hiddenwindowkeeper.h"
+#include "widgets/focusscrollbar.h"
+#include "widgets/keyboarduse.h"
 #include "widgets/namedobject.h"
 #include "widgets/pupixicon.h"
 #include "widgets/tupdown.h"
@@ -34,7 +36,7 @@ constexpr int kDesignedHeightPosition = 60;
 QScrollBar *makeScrollBar(QWidget *parent, SettingRange range, int position, int smallChange,
                           int largeChange)
 {
-    auto *bar = new QScrollBar(Qt::Horizontal, parent);
+    auto *bar = new FocusScrollBar(Qt::Horizontal, parent);
     bar->setRange(range.minimum, range.maximum);
     bar->setValue(position);
     bar->setSingleStep(smallChange);
@@ -47,8 +49,8 @@ QToolButton *makeFlatButton(const QString &caption, QWidget *parent)
     auto *button = new QToolButton(parent);
     button->setText(caption);
     button->setAutoRaise(true);
-    // No Tab focus, so Enter meant for the default button cannot land on it.
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it, Space presses it; Enter still goes to the default button.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 } // namespace
@@ -65,6 +67,8 @@ TMainForm::TMainForm()
     createMenus();
     createTimers();
     routeContextMenusToWindow(this);
+    openContextMenusWithShiftF10(this);
+    showFocusFromTheStart(this);
 
     // Places are those of the client area, so a window frame of whatever size
     // cannot shift the panel from one run to the next.
@@ -93,22 +97,23 @@ void TMainForm::createControls()
     createOutlineRow(client);
     createCloseButton(client);
 
-    setTabOrder(Button1, LeftCheck);
-    setTabOrder(LeftCheck, ScrollBar1);
-    setTabOrder(ScrollBar1, ScrollBar2);
-    setTabOrder(ScrollBar2, CheckBox1);
-    setTabOrder(CheckBox1, SpeedButton1);
-    setTabOrder(SpeedButton1, SpeedButton2);
-    setTabOrder(SpeedButton2, SpeedButton3);
-    setTabOrder(SpeedButton3, CheckBox2);
-    setTabOrder(CheckBox2, kuromeSize);
-    setTabOrder(kuromeSize, ScrollBar3);
-    setTabOrder(ScrollBar3, Edit1);
-    setTabOrder(Edit1, Lkakudo);
-    setTabOrder(Lkakudo, Edit2);
-    setTabOrder(Edit2, Rkakudo);
-    setTabOrder(Rkakudo, tyrc);
-    setTabOrder(tyrc, rinkaku);
+    // The designed order, the flat buttons after it as they lie. The group box and
+    // the spin arrows take no stop of their own (the arrows step their edit), and
+    // the toolkit orders only widgets that take the focus.
+    QWidget *const order[] = {Button1,      LeftCheck,    ScrollBar1,   ScrollBar2,  CheckBox1,
+                              GroupBox1,    CheckBox2,    kuromeSize,   ScrollBar3,  Edit1,
+                              Lkakudo,      Edit2,        Rkakudo,      tyrc,        rinkaku,
+                              SpeedButton4, SpeedButton1, SpeedButton2, SpeedButton3};
+    QWidget *previous = nullptr;
+    for (QWidget *widget : order) {
+        if (widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+    // The first of the order has the focus when the panel first comes up.
+    Button1->setFocus();
 
     connectControls();
 }
@@ -123,6 +128,7 @@ void TMainForm::createSizeRows(QWidget *client)
                        "ScrollBar1");
     ScrollBar1->setGeometry(44, 4, 148, 16);
     ScrollBar1->setToolTip(sizeHint);
+    ScrollBar1->setAccessibleName(QStringLiteral("横"));
     Label7 = named(new QLabel(QStringLiteral("縦"), client), "Label7");
     Label7->setGeometry(26, 24, 16, 16);
     ScrollBar2 =
@@ -130,6 +136,7 @@ void TMainForm::createSizeRows(QWidget *client)
               "ScrollBar2");
     ScrollBar2->setGeometry(44, 24, 148, 16);
     ScrollBar2->setToolTip(sizeHint);
+    ScrollBar2->setAccessibleName(QStringLiteral("縦"));
     Label5 = named(new QLabel(QStringLiteral("}"), client), "Label5");
     QFont braceFont = font();
     braceFont.setPixelSize(29);
@@ -138,6 +145,7 @@ void TMainForm::createSizeRows(QWidget *client)
     tyrc = named(new QCheckBox(client), "tyrc");
     tyrc->setGeometry(208, 13, 17, 17);
     tyrc->setToolTip(QStringLiteral("目の横の大きさを縦の大きさと連動させます"));
+    tyrc->setAccessibleName(QStringLiteral("横と縦を連動"));
 }
 
 void TMainForm::createSwitches(QWidget *client)
@@ -164,11 +172,13 @@ void TMainForm::createPupilRows(QWidget *client)
         named(makeScrollBar(client, PanelSettings::kuromeSizeRange, defaults.kuromeSize, 1, 1),
               "kuromeSize");
     kuromeSize->setGeometry(86, 92, 138, 16);
+    kuromeSize->setAccessibleName(Label1->text());
     Label2 = named(new QLabel(QStringLiteral("黒目の横比率"), client), "Label2");
     Label2->setGeometry(4, 112, 80, 16);
     ScrollBar3 = named(makeScrollBar(client, PanelSettings::hirituRange, defaults.hiritu, 1, 1),
                        "ScrollBar3");
     ScrollBar3->setGeometry(86, 112, 138, 16);
+    ScrollBar3->setAccessibleName(Label2->text());
 }
 
 void TMainForm::createColourGroup(QWidget *client)
@@ -223,6 +233,7 @@ void TMainForm::createAngleRows(QWidget *client)
                                        PanelSettings::angleRange.maximum, client),
                            row.names[2]);
         row.upDown->setGeometry(206, row.y, 16, 20);
+        row.upDown->setAccessibleCaption(row.caption, QStringLiteral("度"));
     }
 }
 
@@ -238,6 +249,7 @@ void TMainForm::createOutlineRow(QWidget *client)
     rinkaku->setTickInterval(1);
     rinkaku->setTickPosition(QSlider::TicksBelow);
     rinkaku->setGeometry(74, 184, 150, 28);
+    rinkaku->setAccessibleName(Label8->text());
 }
 
 void TMainForm::createCloseButton(QWidget *client)
@@ -245,6 +257,8 @@ void TMainForm::createCloseButton(QWidget *client)
     Button1 = named(new QPushButton(QStringLiteral("コントロールパネルを消す"), client), "Button1");
     Button1->setGeometry(4, 218, 220, 25);
     Button1->setDefault(true);
+    // Its outline as the default button is the one focus would draw.
+    drawFocusFrame(Button1);
 }
 
 void TMainForm::connectControls()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eye/blinkstate.h"
+#include "eye/dozelid.h"
 #include "eye/eyelook.h"
 #include "eye/eyepair.h"
 #include "settings/panelsettings.h"
@@ -24,6 +25,7 @@ class QScrollBar;
 class QSlider;
 class QSystemTrayIcon;
 class QTimer;
+class DozeClock;
 class FrameTickPace;
 class HiddenWindowKeeper;
 class PointerSource;
@@ -77,6 +79,8 @@ public:
     const SeenValues &seenValues() const { return m_seen; }
     // A blink is under way and shows on the coming frames.
     bool isBlinking() const { return FBlink.FBlinking; }
+    // The eyes have dozed off and their lids are all the way down.
+    bool isAsleep() const { return FDozeLid.isClosed(); }
 
     // Hiding keeps the panel's place, showing puts it back there.
     void setVisible(bool visible) override;
@@ -134,6 +138,8 @@ private:
     void contClick();         // popup menu 「コントロールパネル ( &C )」
     void N1Click();           // popup menu 「目を閉じる」: hides both eyes
     void N2Click();           // popup menu 「目を開く」: shows them again
+    void TopMost1Click();     // 「いつも手前に表示(&T)」: eyes above others
+    void Doze1Click();        // 「居眠り(&Z)」: eyes doze while the pointer rests
     void owariClick();        // popup menu 「終了 ( &X )」: closes the panel
     void CloseC1Click();      // menu bar 「終了 ( &X )」
     void LMDTrayIcon1Click(); // tray icon double click: shows the panel
@@ -144,6 +150,7 @@ private:
     void D1Click();       // 「カレンダー(&D)」: shows CalendarForm
     void Explore1Click(); // 「エクスプローラ(&E)」: a file manager
     void wakeFrameTick();
+    void dozeOff();
 
     void applySettings(const PanelSettings &settings);
     EyeShape eyeShape(EyeSide side) const;
@@ -170,6 +177,9 @@ private:
     int FShirome = PanelSettings{}.shirome;    // white's colour, 「白目」; stored "shirome"
     int FKurome = PanelSettings{}.kurome;      // pupil's colour, 「黒目」; stored "kurome"
     int FMabuta = PanelSettings{}.mabuta;      // eyelid's colour, 「まぶた」; stored "mabuta"
+    bool FTopMost = PanelSettings{}.topMost;   // eyes above other windows; stored "TopMost"
+    int FDoze = PanelSettings{}.doze;          // minutes before the eyes doze, 0 never; "Doze"
+    DozeLid FDozeLid;                          // the doze's lid while it is down; not stored
 
     // Controls
     QLabel *Label6 = nullptr;            // 「　横」, 「横×縦」 while linked
@@ -218,11 +228,14 @@ private:
     QAction *M1 = nullptr;         // 「メモ帳(&M)」: a text editor
     QAction *D1 = nullptr;         // 「カレンダー(&D)」: CalendarForm
     QAction *Explore1 = nullptr;   // 「エクスプローラ(&E)」: a file manager
+    QAction *TopMost1 = nullptr;   // 「いつも手前に表示(&T)」, checked: FTopMost
+    QAction *Doze1 = nullptr;      // 「居眠り(&Z)」, checked while FDoze is not 0
     QAction *owari = nullptr;      // 「終了 ( &X )」: ends the program
     QSystemTrayIcon *LMDTrayIcon1 = nullptr; // 「ピュピクス」, from the first hiding on
 
     EyePair m_eyes;
     FrameTickPace *m_pace = nullptr;
+    DozeClock *m_doze = nullptr;
     HiddenWindowKeeper *m_keeper = nullptr;
     std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD

@@ -1,6 +1,7 @@
 // The control panel's hold on the eyes: their shapes, the frame tick and the blink timer.
 #include "eye/raster.h"
 #include "eye/teyewindow.h"
+#include "panel/dozeclock.h"
 #include "panel/frametickpace.h"
 #include "panel/tmainform.h"
 #include "pointer/pointersource.h"
@@ -24,11 +25,14 @@ void TMainForm::createTimers()
     Timer2->setInterval(10000);
     connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
     Timer2->start();
+    m_doze = new DozeClock(this);
+    connect(m_doze, &DozeClock::dozedOff, this, &TMainForm::dozeOff);
 }
 
 void TMainForm::setEyeWindows(TEyeWindow *left, TEyeWindow *right)
 {
     m_eyes.attach(left, right);
+    m_eyes.setKeptAbove(FTopMost);
     connect(&m_eyes, &EyePair::doubleClicked, this, &TMainForm::eyeDoubleClicked);
     connect(&m_eyes, &EyePair::placeChanged, this, &TMainForm::wakeFrameTick);
     connect(&m_eyes, &EyePair::menuRequested, this,
@@ -85,8 +89,13 @@ void TMainForm::Timer1Timer()
         m_eyes.dock();
 
     const QPoint pointer = pointerSource->position();
-    const bool changed = m_eyes.showFrames(eyeLook(), pointer, FBlink);
+    // The first motion opens dozing eyes.
+    if (m_doze->look(pointer))
+        FDozeLid.wake(FBlink);
+    const bool changed = m_eyes.showFrames(eyeLook(), pointer, FBlink, FDozeLid);
     FBlink.advance();
+    FDozeLid.advance();
+    // Closed lids change nothing more: the tick rests as on any still desktop.
     m_pace->settle(changed, FBlink.FBlinking, pointer);
 }
 
@@ -102,7 +111,18 @@ void TMainForm::wakeFrameTick()
 
 void TMainForm::Timer2Timer()
 {
+    // Dozing eyes do not blink.
+    if (FDozeLid.isDown())
+        return;
     Timer2->setInterval(blinkTimerTick(FBlink, [this](int n) { return random(n); }));
+    wakeFrameTick();
+}
+
+void TMainForm::dozeOff()
+{
+    // The blink under way gives way to the doze's lid.
+    FBlink = BlinkState();
+    FDozeLid.dozeOff();
     wakeFrameTick();
 }
 

@@ -1,4 +1,5 @@
 // The control panel's menus and tray icon, and what their items do.
+#include "panel/dozeclock.h"
 #include "panel/launcher.h"
 #include "panel/thelpform.h"
 #include "panel/tmainform.h"
@@ -49,11 +50,17 @@ void TMainForm::createMenus()
     M1 = named(O1->addAction(QStringLiteral("メモ帳(&M)")), "M1");
     D1 = named(O1->addAction(QStringLiteral("カレンダー(&D)")), "D1");
     Explore1 = named(O1->addAction(QStringLiteral("エクスプローラ(&E)")), "Explore1");
+    TopMost1 = named(PopupMenu1->addAction(QStringLiteral("いつも手前に表示(&T)")), "TopMost1");
+    TopMost1->setCheckable(true);
+    Doze1 = named(PopupMenu1->addAction(QStringLiteral("居眠り(&Z)")), "Doze1");
+    Doze1->setCheckable(true);
     owari = named(PopupMenu1->addAction(QStringLiteral("終了 ( &X )")), "owari");
     connect(help1, &QAction::triggered, this, &TMainForm::help1Click);
     connect(cont, &QAction::triggered, this, &TMainForm::contClick);
     connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
     connect(N2, &QAction::triggered, this, &TMainForm::N2Click);
+    connect(TopMost1, &QAction::triggered, this, &TMainForm::TopMost1Click);
+    connect(Doze1, &QAction::triggered, this, &TMainForm::Doze1Click);
     connect(owari, &QAction::triggered, this, &TMainForm::owariClick);
     connect(F1, &QAction::triggered, this, &TMainForm::F1Click);
     connect(C1, &QAction::triggered, this, &TMainForm::C1Click);
@@ -116,6 +123,23 @@ void TMainForm::N2Click()
     N1->setEnabled(true);
     N2->setEnabled(false);
     FShut = false;
+}
+
+void TMainForm::TopMost1Click()
+{
+    FTopMost = !FTopMost;
+    TopMost1->setChecked(FTopMost);
+    m_eyes.setKeptAbove(FTopMost);
+}
+
+void TMainForm::Doze1Click()
+{
+    FDoze = FDoze ? 0 : PanelSettings::dozeChosenMinutes;
+    Doze1->setChecked(FDoze != 0);
+    m_doze->setMinutes(FDoze);
+    if (!FDoze)
+        FDozeLid.wake(FBlink);
+    wakeFrameTick();
 }
 
 void TMainForm::owariClick()

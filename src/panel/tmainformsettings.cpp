@@ -1,4 +1,5 @@
 // The control panel's settings: loaded at creation, saved by the close query.
+#include "panel/dozeclock.h"
 #include "panel/hiddenwindowkeeper.h"
 #include "panel/tmainform.h"
 #include "settings/eyeplacesettings.h"
@@ -30,6 +31,7 @@ void TMainForm::FormCreate(const PanelSettings &stored, SeenValues seen)
     FKurome = defaults.kurome;
     FMabuta = defaults.mabuta;
     FEyeHeight = defaults.pupixh;
+    FDozeLid = DozeLid();
     applySettings(stored);
 }
 
@@ -55,6 +57,8 @@ PanelSettings TMainForm::currentSettings() const
     s.rkakudo = Rkakudo->position();
     s.rinkaku = rinkaku->value();
     s.shut = FShut;
+    s.topMost = FTopMost;
+    s.doze = FDoze;
     return s;
 }
 
@@ -70,6 +74,12 @@ void TMainForm::applySettings(const PanelSettings &s)
     FEyeWidth = s.width;
     FEyeHeight = s.pupixh;
     FShut = s.shut;
+    FTopMost = s.topMost;
+    TopMost1->setChecked(FTopMost);
+    m_eyes.setKeptAbove(FTopMost);
+    FDoze = s.doze;
+    Doze1->setChecked(FDoze != 0);
+    m_doze->setMinutes(FDoze);
     // Positions are clamped into the controls' ranges without running any handler.
     const QSignalBlocker blockLeft(Edit1), blockRight(Edit2);
     kuromeSize->setValue(s.kuromeSize);

@@ -4,7 +4,10 @@
 
 namespace {
 constexpr const char *section = "MainForm";
-}
+// The values beyond the design's seventeen, named once for the load and the save.
+constexpr const char *topMostName = "TopMost";
+constexpr const char *dozeName = "Doze";
+} // namespace
 
 void loadPanelSettings(SettingsStore &store, PanelSettings &s)
 {
@@ -26,6 +29,11 @@ void loadPanelSettings(SettingsStore &store, PanelSettings &s)
     s.rinkaku = store.readInteger(section, "rinkaku", s.rinkaku);
     // The closed state is never carried over from before the load.
     s.shut = store.readBool(section, "N1", false);
+    s.topMost = store.readBool(section, topMostName, s.topMost);
+    const int doze = store.readInteger(section, dozeName, s.doze);
+    s.doze = doze >= PanelSettings::dozeRange.minimum && doze <= PanelSettings::dozeRange.maximum
+                 ? doze
+                 : 0;
 }
 
 void savePanelSettings(SettingsStore &store, const PanelSettings &s)
@@ -48,4 +56,6 @@ void savePanelSettings(SettingsStore &store, const PanelSettings &s)
     store.writeInteger(section, "Rkakudo", s.rkakudo);
     store.writeInteger(section, "rinkaku", s.rinkaku);
     store.writeBool(section, "N1", s.shut);
+    store.writeBool(section, topMostName, s.topMost);
+    store.writeInteger(section, dozeName, s.doze);
 }

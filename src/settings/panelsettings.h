@@ -26,6 +26,8 @@ struct PanelSettings
     int rkakudo = 0;        // "Rkakudo": right eye's angle, degrees
     int rinkaku = 2;        // "rinkaku": outline width, pixels
     bool shut = false;      // "N1": eyes closed from the menu, 「目を閉じる」
+    bool topMost = false;   // "TopMost": eyes above others, 「いつも手前に表示」
+    int doze = 0;           // "Doze": still minutes before they doze, 0 never, 「居眠り」
 
     // The ranges of the controls that show these values. The eye sizes reach up to
     // the screen's height once the panel is shown.
@@ -34,6 +36,9 @@ struct PanelSettings
     static constexpr SettingRange hirituRange{25, 200};
     static constexpr SettingRange angleRange{-45, 45};
     static constexpr SettingRange rinkakuRange{2, 50};
+    // A stored doze outside this range reads as 0 (off); 「居眠り」 switches to the chosen time.
+    static constexpr SettingRange dozeRange{1, 60};
+    static constexpr int dozeChosenMinutes = 5;
 
     bool operator==(const PanelSettings &) const = default;
 };

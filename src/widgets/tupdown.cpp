@@ -1,5 +1,8 @@
 #include "widgets/tupdown.h"
 
+#include "widgets/spineditaccessible.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -7,6 +10,9 @@
 #include <optional>
 
 namespace {
+// The edit's property that names its arrows.
+constexpr const char *kAttachedSpin = "pupix2AttachedSpin";
+
 std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
 {
     bool ok = false;
@@ -41,7 +47,28 @@ TUpDown::TUpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent
     m_edit->setText(QString::number(m_lastValid));
     connect(m_edit, &QLineEdit::textChanged, this, &TUpDown::editTextChanged);
     m_edit->installEventFilter(this);
-    setFocusPolicy(Qt::TabFocus);
+    m_edit->setProperty(kAttachedSpin, QVariant::fromValue(static_cast<QObject *>(this)));
+    SpinEditAccessible::install();
+    // What the toolkit made of the edit while it had no arrows (it makes one at the
+    // first change it reports, reader or not) gives way to the spin button.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(m_edit))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    // One Tab stop with the edit, which takes the arrow keys.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TUpDown *TUpDown::attachedTo(const QObject *edit)
+{
+    return qobject_cast<TUpDown *>(edit->property(kAttachedSpin).value<QObject *>());
+}
+
+void TUpDown::setAccessibleCaption(const QString &caption, const QString &unit)
+{
+    m_unit = unit;
+    m_edit->setAccessibleName(caption);
+    setAccessibleName(caption);
+    m_up->setAccessibleName(QStringLiteral("%1を増やす").arg(caption));
+    m_down->setAccessibleName(QStringLiteral("%1を減らす").arg(caption));
 }
 
 int TUpDown::position() const
@@ -67,6 +94,15 @@ void TUpDown::editTextChanged()
 {
     if (const auto value = wholeNumber(m_edit->text(), m_minimum, m_maximum))
         m_lastValid = *value;
+    reportPosition();
+}
+
+void TUpDown::reportPosition()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(m_edit, position());
+    QAccessible::updateAccessibility(&event);
 }
 
 // The arrow keys step the position, on the spin arrows and on their edit alike.

@@ -23,6 +23,12 @@ public:
     int maximum() const { return m_maximum; }
 
     void stepBy(int steps);
+    // What a screen reader calls the edit, the arrows after it ("…を増やす", "…を減らす"),
+    // and the unit it reads after the position ("度").
+    void setAccessibleCaption(const QString &caption, const QString &unit = {});
+    QString unit() const { return m_unit; }
+    // The spin arrows attached to `edit`, if any.
+    static TUpDown *attachedTo(const QObject *edit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,6 +36,7 @@ protected:
 
 private:
     void editTextChanged();
+    void reportPosition();
 
     QLineEdit *const m_edit;
     QToolButton *m_up;
@@ -37,4 +44,5 @@ private:
     const int m_minimum;
     const int m_maximum;
     int m_lastValid;
+    QString m_unit;
 };

@@ -6,11 +6,13 @@
 #include "support/configfolder.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <climits>
 #include <optional>
@@ -63,6 +65,7 @@ private slots:
 
     void opensAtToday();
     void headerReadsYearThenMonth();
+    void screenReaderReadsWeekdaysDaysAndTime();
     void hourChangeKeepsTheSelection_data();
     void hourChangeKeepsTheSelection();
 };
@@ -214,6 +217,42 @@ void TestCalendarForm::opensAtToday()
     QCOMPARE(calendar->selectedDate(), now.date());
     QCOMPARE(calendar->monthShown(), 2);
     QCOMPARE(calendar->yearShown(), 2031);
+}
+
+void TestCalendarForm::screenReaderReadsWeekdaysDaysAndTime()
+{
+    StoreFolder folder;
+    TCalendarForm form;
+    auto *clock = form.findChild<TDrumClock *>(QStringLiteral("dxfClock1"));
+    clock->setTimeSource([] { return at(2026, 12, 16, 9, 30, 5); });
+    form.FormCreate();
+    auto *grid = form.findChild<QCalendarWidget *>(QStringLiteral("MonthCalendar"))
+                     ->findChild<QTableView *>();
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(grid);
+    QVERIFY(reader && reader->tableInterface());
+    QAccessibleTableInterface *table = reader->tableInterface();
+    QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("日付"));
+    QCOMPARE(table->columnCount(), 7);
+    QCOMPARE(table->rowCount(), 6);
+    QStringList weekdays;
+    for (int column = 0; column < table->columnCount(); ++column)
+        weekdays << table->columnDescription(column);
+    QCOMPARE(weekdays, QStringList({"日", "月", "火", "水", "木", "金", "土"}));
+    // December 2026 begins on a Tuesday: the first week shows 1 in its third cell.
+    QAccessibleInterface *first = table->cellAt(0, 2);
+    QVERIFY(first && first->tableCellInterface());
+    QCOMPARE(first->role(), QAccessible::Cell);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("1"));
+    QCOMPARE(first->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+             QStringLiteral("火"));
+    QCOMPARE(reader->indexOfChild(first), 7 + 2);
+    QCOMPARE(table->selectedCells().value(0), table->cellAt(2, 3)); // the 16th, a Wednesday
+
+    QAccessibleInterface *time = QAccessible::queryAccessibleInterface(clock);
+    QVERIFY(time && time->textInterface());
+    QCOMPARE(time->text(QAccessible::Name), QStringLiteral("時計"));
+    QCOMPARE(time->textInterface()->text(0, -1), QStringLiteral("09:30:05"));
+    QCOMPARE(time->textInterface()->text(3, 5), QStringLiteral("30"));
 }
 
 void TestCalendarForm::headerReadsYearThenMonth()

@@ -32,7 +32,7 @@ VIEWER_SIZE = (463, 251)
 VIEWER_LIST_WIDTH = 161
 
 # The popup menu has six items, the extras submenu (the fifth) five.
-MENU_ITEMS = 6
+MENU_ITEMS = 8
 EXTRAS_ITEM = 5
 EXTRAS = ["font viewer", "calculator", "text editor", "calendar", "file manager"]
 MNEMONICS = {"font viewer": "f", "calculator": "c", "text editor": "m", "calendar": "d",

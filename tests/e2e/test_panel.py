@@ -25,11 +25,11 @@ OUTLINE_LABEL = (4, 190, 70, 16)         # 輪郭の太さ
 HEIGHT_LABEL = (26, 24, 16, 16)          # 縦
 WIDTH_LABEL = (2, 4, 40, 16)             # 横×縦 once shown (the link box is checked)
 
-# The popup menu: help, control panel, close eyes, open eyes, extras, exit.
-MENU_ITEMS = 6
+# The popup menu: help, control panel, close eyes, open eyes, extras, on top, doze, exit.
+MENU_ITEMS = 8
 CLOSE_EYES_ITEM = 3
 OPEN_EYES_ITEM = 4
-EXIT_ITEM = 6
+EXIT_ITEM = 8
 
 # Stays well inside a short run, yet far beyond the 100 ms frame tick.
 SHORT = 5.0

@@ -20,6 +20,8 @@ MAINFORM_DEFAULTS = {
     "pea": "1", "MonoEye": "1", "top": "146", "kuromeSize": "100", "hiritu": "100",
     "left": "392", "width": "40", "pupixh": "30", "Lkakudo": "0", "Rkakudo": "0",
     "rinkaku": "2", "N1": "0",
+    # Beyond the design's seventeen: 「いつも手前に表示」 and 「居眠り」, both off.
+    "TopMost": "0", "Doze": "0",
 }
 
 

@@ -24,6 +24,7 @@ _REQ_INTERN_ATOM = 16
 _REQ_GET_PROPERTY = 20
 _REQ_GET_SELECTION_OWNER = 23
 _REQ_CONVERT_SELECTION = 24
+_REQ_SEND_EVENT = 25
 _REQ_WARP_POINTER = 41
 _REQ_GET_INPUT_FOCUS = 43
 _REQ_GET_IMAGE = 73
@@ -38,6 +39,7 @@ _EV_PROPERTY_NOTIFY = 28
 _EV_SELECTION_NOTIFY = 31
 
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
 PROPERTY_CHANGE_MASK = 1 << 22
 
 _CW_BACK_PIXEL = 1 << 1
@@ -81,7 +83,13 @@ class Connection:
         number = display.split(":", 1)[1].split(".", 1)[0]
         self._sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self._sock.settimeout(10)
-        self._sock.connect("/tmp/.X11-unix/X" + number)
+        path = "/tmp/.X11-unix/X" + number
+        try:
+            # The server's abstract socket first, as libxcb does: the file in
+            # /tmp/.X11-unix may be removed by another server starting up.
+            self._sock.connect("\0" + path)
+        except OSError:
+            self._sock.connect(path)
         self._seq = 0
         self._pending_events = []
         self._handshake(_cookie(auth_file, number) if auth_file else (b"", b""))
@@ -236,6 +244,22 @@ class Connection:
         prop_type, _, n_items = struct.unpack_from("<III", reply, 8)
         size = n_items * (fmt // 8)
         return prop_type, fmt, bytes(reply[32:32 + size])
+
+    def windows_of(self, window, prop):
+        """The window ids a property holds, such as the root's _NET_CLIENT_LIST_STACKING
+        (bottom first)."""
+        _, fmt, data = self.get_property(window, self.intern_atom(prop))
+        return list(struct.unpack("<%dI" % (len(data) // 4), data)) if fmt == 32 else []
+
+    def ask_window_manager(self, window, message_type, *words):
+        """Sends the root a 32-bit ClientMessage about window, the way a program
+        asks the window manager for a change (_NET_WM_STATE, _NET_ACTIVE_WINDOW)."""
+        event = struct.pack("<BBHII5I", 33, 32, 0, window, self.intern_atom(message_type),
+                            *(list(words) + [0] * (5 - len(words))))
+        self._send(_REQ_SEND_EVENT, 0,
+                   struct.pack("<II", self.root,
+                               SUBSTRUCTURE_REDIRECT_MASK | SUBSTRUCTURE_NOTIFY_MASK) + event)
+        self.sync()
 
     def get_image(self, x, y, width, height, drawable=None):
         """An Image of an area of a drawable (the root by default, which shows

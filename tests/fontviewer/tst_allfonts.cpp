@@ -4,6 +4,7 @@
 #include "fontviewer/tprogform.h"
 #include "viewerfixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontDatabase>
@@ -194,6 +195,13 @@ void TestAllFonts::progressWindowPerBuild()
         QCOMPARE(progress->ProgressBar1->minimum(), 0);
         QCOMPARE(progress->ProgressBar1->maximum(), int(kFaces.size() - 1));
         QCOMPARE(progress->ProgressBar1->value(), int(kFaces.size() - 1));
+        // A screen reader hears the bar by its name, and its share done from its value.
+        QAccessibleInterface *reader =
+            QAccessible::queryAccessibleInterface(progress->ProgressBar1);
+        QVERIFY(reader && reader->valueInterface());
+        QCOMPARE(reader->text(QAccessible::Name), u"進行状況"_qs);
+        QCOMPARE(reader->valueInterface()->currentValue().toInt(), int(kFaces.size() - 1));
+        QCOMPARE(reader->valueInterface()->maximumValue().toInt(), int(kFaces.size() - 1));
     }
     QVERIFY(built[0] != built[1]);
     QTRY_VERIFY(!built[0] && !built[1]);

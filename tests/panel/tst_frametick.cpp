@@ -1,8 +1,10 @@
 // The frame tick's pace: it sleeps once a tick finds nothing changed and wakes
 // on the pointer source's word of motion or on any change, driven tick by tick.
+#include "panel/dozeclock.h"
 #include "pointer/pointersource.h"
 #include "support/panelfixture.h"
 
+#include <QAction>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -57,6 +59,7 @@ private slots:
     void wakes_data();
     void wakes();
     void onePointerQueryPerTick();
+    void dozingEyesRestUntilMotion();
 
 private:
     // Ticks until the frames stop changing: at most a few.
@@ -155,6 +158,46 @@ void TestFrameTick::onePointerQueryPerTick()
         MainForm->Timer1Timer();
         QCOMPARE(m_pointer->queries - before, 1);
     }
+}
+
+void TestFrameTick::dozingEyesRestUntilMotion()
+{
+    auto *doze = part<QAction>("Doze1");
+    doze->trigger();
+    QCOMPARE(MainForm->currentSettings().doze, 5);
+    settle();
+    // The spell without motion is over.
+    emit MainForm->findChild<DozeClock *>()->dozedOff();
+    for (int tick = 0; tick < 10; ++tick) {
+        QVERIFY(!MainForm->isAsleep());
+        QVERIFY(!MainForm->isFrameTickIdle());
+        MainForm->Timer1Timer();
+    }
+    QVERIFY(MainForm->isAsleep());
+    settle();
+    QVERIFY(MainForm->isFrameTickIdle());
+
+    // The blink timer starts no blink and leaves the tick asleep.
+    clickCheckBox(part<QCheckBox>("CheckBox2"));
+    QVERIFY(QMetaObject::invokeMethod(part<QTimer>("Timer2"), "timeout"));
+    QVERIFY(!MainForm->isBlinking());
+    settle();
+    QVERIFY(MainForm->isFrameTickIdle());
+    QVERIFY(MainForm->isAsleep());
+
+    // The first motion opens the eyes: the lid goes up as in a blink.
+    m_pointer->move(m_pointer->place + QPoint(1, 0));
+    QVERIFY(!MainForm->isFrameTickIdle());
+    MainForm->Timer1Timer();
+    QVERIFY(!MainForm->isAsleep());
+    QVERIFY(MainForm->isBlinking());
+
+    // Switched off, the eyes stay awake.
+    emit MainForm->findChild<DozeClock *>()->dozedOff();
+    doze->trigger();
+    QCOMPARE(MainForm->currentSettings().doze, 0);
+    MainForm->Timer1Timer();
+    QVERIFY(!MainForm->isAsleep());
 }
 
 QTEST_MAIN(TestFrameTick)

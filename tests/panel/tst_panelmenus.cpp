@@ -71,6 +71,9 @@ private slots:
     void extrasShowOneWindowAndKeepItsPlace();
     void extrasWithoutTheirWindowDoNothing();
 
+    void checkableItemsSwitchAndAreSaved_data();
+    void checkableItemsSwitchAndAreSaved();
+
 private:
     std::unique_ptr<PanelRun> m_run;
 };
@@ -269,7 +272,8 @@ void TestPanelMenus::extrasSubmenuItemsInOrder()
 {
     m_run->start();
     const QList<QAction *> items = part<QMenu>("PopupMenu1")->actions();
-    QCOMPARE(items.size(), 6);
+    // The design's six and the two additions before 「終了 ( &X )」.
+    QCOMPARE(items.size(), 8);
     QCOMPARE(items.at(4)->text(), QStringLiteral("おまけ(&O)"));
     QCOMPARE(items.at(4)->menu(), extrasMenu());
 
@@ -359,6 +363,63 @@ void TestPanelMenus::extrasWithoutTheirWindowDoNothing()
     extrasItem(QStringLiteral("カレンダー(&D)"))->trigger();
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
     QVERIFY(MainForm->isVisible());
+}
+
+void TestPanelMenus::checkableItemsSwitchAndAreSaved_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<QByteArray>("stored"); // lines of section "MainForm"
+    QTest::addColumn<bool>("checked");      // at the first showing
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("saved"); // after one choice, a second one returns to the stored state
+    QTest::addColumn<int>("savedAgain");
+
+    QTest::newRow("いつも手前に表示, first run")
+        << QByteArray("TopMost1") << QByteArray() << false << QByteArray("TopMost") << 1 << 0;
+    QTest::newRow("いつも手前に表示, stored on")
+        << QByteArray("TopMost1") << QByteArray("\"TopMost\"=\"1\"\n") << true
+        << QByteArray("TopMost") << 0 << 1;
+    QTest::newRow("居眠り, first run")
+        << QByteArray("Doze1") << QByteArray() << false << QByteArray("Doze") << 5 << 0;
+    QTest::newRow("居眠り, stored 17 minutes")
+        << QByteArray("Doze1") << QByteArray("\"Doze\"=\"17\"\n") << true << QByteArray("Doze") << 0
+        << 5;
+    QTest::newRow("居眠り, stored 99 minutes: off")
+        << QByteArray("Doze1") << QByteArray("\"Doze\"=\"99\"\n") << false << QByteArray("Doze")
+        << 5 << 0;
+}
+
+void TestPanelMenus::checkableItemsSwitchAndAreSaved()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, checked);
+    QFETCH(QByteArray, value);
+    QFETCH(int, saved);
+    QFETCH(int, savedAgain);
+
+    QVERIFY(m_run->writeMainForm(stored));
+    m_run->start();
+    // Between 「おまけ(&O)」 and 「終了 ( &X )」, with no separator.
+    const QList<QAction *> items = part<QMenu>("PopupMenu1")->actions();
+    QCOMPARE(items.at(4), part<QMenu>("O1")->menuAction());
+    QCOMPARE(items.at(5)->text(), QStringLiteral("いつも手前に表示(&T)"));
+    QCOMPARE(items.at(6)->text(), QStringLiteral("居眠り(&Z)"));
+    QCOMPARE(items.at(7), part<QAction>("owari"));
+
+    QAction *action = part<QAction>(item.constData());
+    QVERIFY(action->isCheckable());
+    QCOMPARE(action->isChecked(), checked);
+    for (const int expected : {saved, savedAgain}) {
+        action->trigger();
+        QCOMPARE(action->isChecked(), expected != 0);
+        MainForm->FormCloseQuery();
+        QCOMPARE(m_run->stored("MainForm", value.constData()), expected);
+        m_run->stop();
+        m_run->start();
+        action = part<QAction>(item.constData());
+        QCOMPARE(action->isChecked(), expected != 0);
+    }
 }
 
 QTEST_MAIN(TestPanelMenus)

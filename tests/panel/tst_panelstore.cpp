@@ -330,9 +330,9 @@ void TestPanelStore::closingSavesEverythingThenHidesEyes()
     };
     for (const auto &value : expected)
         QVERIFY2(m_run->stored("MainForm", value.name) == value.value, value.name);
-    // Every value is text: 17 of the panel, 4 of the left eye, 2 of the right.
+    // Every value is text: 17 of the panel and its 2 additions, 4 of the left eye, 2 of the right.
     const QByteArray text = m_run->storeText();
-    QCOMPARE(text.count("\"=\""), 17 + 4 + 2);
+    QCOMPARE(text.count("\"=\""), 17 + 2 + 4 + 2);
 
     QCOMPARE(m_run->stored("LeftEye", "left"), left.x());
     QCOMPARE(m_run->stored("LeftEye", "top"), left.y());

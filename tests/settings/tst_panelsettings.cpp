@@ -78,6 +78,8 @@ private slots:
     void closedStateDefaultsToOpen();
     void saveWritesAllValuesInOrder();
     void saveRepairsNonTextValue();
+    void additionsReadByTheirRules_data();
+    void additionsReadByTheirRules();
     void anotherCopysChangeToAnyValueStays();
 
 private:
@@ -206,7 +208,9 @@ void TestPanelSettings::saveWritesAllValuesInOrder()
                                   "\"Lkakudo\"=\"10\"\n"
                                   "\"Rkakudo\"=\"11\"\n"
                                   "\"rinkaku\"=\"12\"\n"
-                                  "\"N1\"=\"1\"\n";
+                                  "\"N1\"=\"1\"\n"
+                                  "\"TopMost\"=\"0\"\n"
+                                  "\"Doze\"=\"0\"\n";
     QCOMPARE(fileBytes(QString::fromStdString(m_file)),
              header + "[HKEY_CURRENT_USER\\Kavrel\\Pupix2]\n\n" + mainFormHeader +
                  "\"kept\"=\"1\"\n" + savedOrder +
@@ -234,6 +238,58 @@ void TestPanelSettings::saveRepairsNonTextValue()
     loadPanelSettings(store, settings);
     PanelSettings expected;
     QVERIFY(settings == expected);
+}
+
+void TestPanelSettings::additionsReadByTheirRules_data()
+{
+    QTest::addColumn<QByteArray>("values"); // of section "MainForm"
+    QTest::addColumn<bool>("topMost");
+    QTest::addColumn<int>("doze");
+
+    QTest::newRow("neither stored: both off") << QByteArray() << false << 0;
+    QTest::newRow("TopMost 1") << QByteArray("\"TopMost\"=\"1\"\n") << true << 0;
+    QTest::newRow("TopMost 2 reads true") << QByteArray("\"topmost\"=\"2\"\n") << true << 0;
+    QTest::newRow("TopMost abc: the default") << QByteArray("\"TopMost\"=\"abc\"\n") << false << 0;
+    QTest::newRow("Doze 1, the shortest") << QByteArray("\"Doze\"=\"1\"\n") << false << 1;
+    QTest::newRow("Doze 60, the longest") << QByteArray("\"Doze\"=\"60\"\n") << false << 60;
+    QTest::newRow("Doze $1E reads 30") << QByteArray("\"doze\"=\"$1E\"\n") << false << 30;
+    QTest::newRow("Doze 61 reads off") << QByteArray("\"Doze\"=\"61\"\n") << false << 0;
+    QTest::newRow("Doze -5 reads off") << QByteArray("\"Doze\"=\"-5\"\n") << false << 0;
+    QTest::newRow("Doze 5 and a blank reads off") << QByteArray("\"Doze\"=\"5 \"\n") << false << 0;
+    QTest::newRow("both") << QByteArray("\"Doze\"=\"5\"\n\"TopMost\"=\"1\"\n") << true << 5;
+}
+
+void TestPanelSettings::additionsReadByTheirRules()
+{
+    QFETCH(QByteArray, values);
+    QFETCH(bool, topMost);
+    QFETCH(int, doze);
+
+    QVERIFY(putFileBytes(QString::fromStdString(m_file), header + mainFormHeader + values));
+    PanelSettings settings;
+    {
+        FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+        loadPanelSettings(store, settings);
+    }
+    PanelSettings expected;
+    expected.topMost = topMost;
+    expected.doze = doze;
+    QVERIFY(settings == expected);
+
+    // Saved as read, and read back alike.
+    {
+        FileSettingsStore store(m_file, "Kavrel\\Pupix2");
+        savePanelSettings(store, settings);
+        store.close();
+    }
+    // Names keep the case they were first written in.
+    const QByteArray saved = fileBytes(QString::fromStdString(m_file)).toLower();
+    QVERIFY(saved.contains("\"topmost\"=\"" + QByteArray::number(int(topMost)) + "\"\n"));
+    QVERIFY(saved.contains("\"doze\"=\"" + QByteArray::number(doze) + "\"\n"));
+    FileSettingsStore reopened(m_file, "Kavrel\\Pupix2");
+    PanelSettings reread;
+    loadPanelSettings(reopened, reread);
+    QVERIFY(reread == expected);
 }
 
 // Every value the save writes, whichever the record holds: one copy changes it and saves, then

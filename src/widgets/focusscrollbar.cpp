@@ -1,0 +1,25 @@
+#include "widgets/focusscrollbar.h"
+
+#include "widgets/keyboarduse.h"
+
+#include <QKeyEvent>
+
+FocusScrollBar::FocusScrollBar(Qt::Orientation orientation, QWidget *parent)
+    : QScrollBar(orientation, parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    drawFocusFrame(this);
+}
+
+void FocusScrollBar::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (orientation() == Qt::Horizontal && event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        const bool towardsMaximum = (key == Qt::Key_Right) != isRightToLeft();
+        triggerAction(towardsMaximum ? SliderSingleStepAdd : SliderSingleStepSub);
+        event->accept();
+        return;
+    }
+    QScrollBar::keyPressEvent(event);
+}
