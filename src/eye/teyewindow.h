@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
 #include <QWindow>
@@ -58,6 +59,9 @@ public:
     // Shows a frame composed in device pixels at (0, 0); a frame equal to the
     // one shown costs nothing. Returns whether the frame differed.
     bool showFrame(const QImage &frame);
+    // Shows a frame that differs from the one shown only in `changed` (device pixels),
+    // putting just that part on the screen; a frame of another size is shown whole.
+    void showFrame(const QImage &frame, const QRegion &changed);
     // Hiding a shown window saves its place first, so that a store error
     // reaches the caller and leaves the window shown.
     void setVisible(bool visible) override;
@@ -98,7 +102,7 @@ private:
     QPoint pointerPlace(const QMouseEvent *event) const;
     void FormDblClick();
     void FormHide();
-    bool putFrameOnScreen();
+    bool putFrameOnScreen(const QRegion &changed);
     void catchUpBackingStore();
     void applyShape();
     void watchScreen();
