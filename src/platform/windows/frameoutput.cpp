@@ -12,6 +12,6 @@ bool X11FrameOutput::canPut(const QImage &)
     return false;
 }
 
-void X11FrameOutput::put(const QImage &)
+void X11FrameOutput::put(const QImage &, const QRect &)
 {
 }
