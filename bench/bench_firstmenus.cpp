@@ -1,7 +1,8 @@
 // The first popup menu, its extras submenu, the first colour dialog and the
 // first print dialog, each from its showing to its first paint, after a start
-// like the program's. With --latin-font the application font is the platform's
-// Latin face instead of the Japanese window face, as it was before. Point
+// like the program's; then later openings of the popup menu beside a bare Qt
+// menu with the same items, first and later. With --latin-font the application font is the
+// platform's Latin face instead of the Japanese window face, as it was before. Point
 // FONTCONFIG_FILE at a folder of generated faces to see what many faces cost
 // (measure_startup.py --menus). Prints figures; never fails on slowness.
 
@@ -21,9 +22,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 // Milliseconds from show() to the window's first paint.
@@ -35,6 +39,41 @@ double timeToPaint(PaintWatch &watch, QWidget *window, const std::function<void(
     while (!watch.painted.count(window))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return clock.nsecsElapsed() / 1e6;
+}
+// A menu with the popup menu's items and nothing else.
+void addBareItems(QMenu &menu)
+{
+    for (const char *caption :
+         {"ヘルプ ( &H )", "コントロールパネル ( &C )", "目を閉じる", "目を開く"})
+        menu.addAction(QString::fromUtf8(caption));
+    menu.actions().last()->setEnabled(false);
+    QMenu *extras = menu.addMenu(QStringLiteral("おまけ(&O)"));
+    for (const char *caption :
+         {"フォントビューワ(&F)", "電卓(&C)", "メモ帳(&M)", "カレンダー(&D)", "エクスプローラ(&E)"})
+        extras->addAction(QString::fromUtf8(caption));
+    menu.addAction(QStringLiteral("終了 ( &X )"));
+}
+
+// Milliseconds to painted for the first opening and the median of later ones.
+struct Openings
+{
+    double first = 0;
+    double later = 0;
+};
+
+Openings openings(PaintWatch &watch, QMenu *menu, int count)
+{
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        watch.painted.erase(menu);
+        times.push_back(timeToPaint(watch, menu, [menu] { menu->popup(QPoint(40, 40)); }));
+        menu->hide();
+        QCoreApplication::processEvents();
+    }
+    Openings result{times.front(), 0};
+    std::sort(times.begin() + 1, times.end());
+    result.later = times[1 + (times.size() - 1) / 2];
+    return result;
 }
 } // namespace
 
@@ -57,11 +96,25 @@ int main(int argc, char *argv[])
 
     auto *menu = MainForm->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
     auto *extras = MainForm->findChild<QMenu *>(QStringLiteral("O1"));
+    // With --bare-first the bare menu opens first, so that its first opening pays what the
+    // popup menu's first one pays.
+    std::optional<Openings> bareFirst;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--bare-first"))) {
+        static QMenu early;
+        addBareItems(early);
+        bareFirst = openings(watch, &early, 11);
+    }
     const double menuMs = timeToPaint(watch, menu, [menu] { menu->popup(QPoint(40, 40)); });
     const double extrasMs =
         timeToPaint(watch, extras, [extras] { extras->popup(QPoint(240, 40)); });
     extras->hide();
     menu->hide();
+
+    // Later openings, beside a bare menu made now and opened as often.
+    const Openings popup = openings(watch, menu, 11);
+    QMenu bare;
+    addBareItems(bare);
+    const Openings bareMenu = openings(watch, &bare, 11);
 
     QColorDialog colour;
     const double colourMs = timeToPaint(watch, &colour, [&colour] { colour.show(); });
@@ -80,6 +133,12 @@ int main(int argc, char *argv[])
                 qPrintable(QFontInfo(QApplication::font()).family()));
     std::printf("  first popup menu painted         %8.1f ms\n", menuMs);
     std::printf("  its extras submenu painted       %8.1f ms\n", extrasMs);
+    std::printf("  popup menu opened again, median  %8.1f ms\n", popup.later);
+    std::printf("  bare Qt menu, first / later      %8.1f / %.1f ms\n", bareMenu.first,
+                bareMenu.later);
+    if (bareFirst)
+        std::printf("  bare Qt menu opened before it    %8.1f / %.1f ms\n", bareFirst->first,
+                    bareFirst->later);
     std::printf("  first colour dialog painted      %8.1f ms\n", colourMs);
     std::printf("  first print dialog painted       %8.1f ms\n", printMs);
     destroyWindowSet();

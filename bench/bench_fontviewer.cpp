@@ -61,6 +61,27 @@ double peakMiB()
     return statusMiB("VmHWM:");
 }
 
+// A figure of /proc/self/smaps_rollup in MiB.
+double rollupMiB(const char *field)
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// The kernel's peak resident size starts again from the present size.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 int pdfPages(const QString &pdf)
 {
     QProcess info;
@@ -176,6 +197,37 @@ int main(int argc, char *argv[])
     std::printf("memory, before the sheet -> at its end %.1f -> %.1f MiB (+%.1f)\n", residentBefore,
                 residentMiB(), residentMiB() - residentBefore);
 
+    // Paged through from the top, as with the Page Down key held, and back to the top.
+    {
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &home);
+        view->viewport()->repaint();
+        const double shownMiB = residentMiB();
+        QList<double> pages;
+        double at300 = 0;
+        for (int page = 0; page < 600; ++page) {
+            clock.start();
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &down);
+            view->viewport()->repaint();
+            QCoreApplication::processEvents();
+            pages.append(msSince(clock));
+            if (page == 299)
+                at300 = residentMiB();
+        }
+        const double at600 = residentMiB();
+        QCoreApplication::sendEvent(view, &home);
+        view->viewport()->repaint();
+        QCoreApplication::processEvents();
+        std::sort(pages.begin(), pages.end());
+        std::printf("Page Down, 600 times from the top   %8.2f ms median, %.2f max\n",
+                    pages[pages.size() / 2], pages.back());
+        std::printf("memory, sheet at its top %.1f MiB; after 300 Page Downs %.1f, 600 %.1f, "
+                    "back at the top %.1f (+%.1f); private dirty %.1f\n",
+                    shownMiB, at300, at600, residentMiB(), residentMiB() - shownMiB,
+                    rollupMiB("Private_Dirty:"));
+    }
+
     const QString pdf = QCoreApplication::arguments().value(
         QCoreApplication::arguments().indexOf(QStringLiteral("--pdf")) + 1);
     if (QCoreApplication::arguments().contains(QStringLiteral("--pdf")) && !pdf.isEmpty()) {
@@ -183,10 +235,16 @@ int main(int argc, char *argv[])
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
+        const double before = residentMiB();
+        resetPeak();
         clock.start();
         printDocument(*view->document(), printer);
-        std::printf("sheet printed to PDF                %8.1f ms, %d pages, peak %.1f MiB\n",
-                    msSince(clock), pdfPages(pdf), peakMiB());
+        const double printMs = msSince(clock);
+        QCoreApplication::processEvents();
+        std::printf("sheet printed to PDF                %8.1f ms, %d pages; memory before %.1f "
+                    "MiB, peak %.1f (+%.1f), after %.1f (+%.1f)\n",
+                    printMs, pdfPages(pdf), before, peakMiB(), peakMiB() - before, residentMiB(),
+                    residentMiB() - before);
     }
     // Through a print queue, as a user prints (run under tests/support/with_cups_queue.py):
     // until the queue has written the whole job.
@@ -204,25 +262,6 @@ int main(int argc, char *argv[])
         std::printf("sheet printed through the queue     %8.1f ms (handed over after %.1f ms), "
                     "%d pages, peak %.1f MiB\n",
                     msSince(clock), handedMs, pages, peakMiB());
-    }
-    // Paged through from the top, as with the Page Down key held: last, as every
-    // face shown stays loaded.
-    {
-        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
-        QCoreApplication::sendEvent(view, &home);
-        view->viewport()->repaint();
-        QList<double> pages;
-        for (int page = 0; page < 300; ++page) {
-            clock.start();
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-            QCoreApplication::sendEvent(view, &down);
-            view->viewport()->repaint();
-            pages.append(msSince(clock));
-        }
-        std::sort(pages.begin(), pages.end());
-        std::printf("Page Down, 300 times from the top   %8.2f ms median, %.2f max; memory then "
-                    "%.1f MiB\n",
-                    pages[pages.size() / 2], pages.back(), residentMiB());
     }
 
     sheet->hide();

@@ -13,6 +13,12 @@ A second, shorter run tunnels the program through xtrace to count the X
 requests per moving frame.  Prints a table; never fails on slowness.
 
     python3 bench/measure_cpu.py [--seconds N] [--binary PATH] [--scale R]
+    python3 bench/measure_cpu.py --sizes [--seconds N] [--runs N] [--binary PATH]
+
+--sizes instead compares, for each eye size, one eye and two, at scales 1 and
+2, the program moving with the pointer going round the whole screen against
+xeyes of the same geometry in device pixels, taking turns on one display, and
+the program's wake-ups while still.
 
 --scale sets Xft.dpi to 96 x R, as desktops do at R x 100 %, so that pupix2
 draws its eyes at that device pixel ratio; xeyes does not scale.
@@ -85,6 +91,16 @@ def peak_rss_kib(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
             if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def rollup_kib(pid, field):
+    """A field of /proc/PID/smaps_rollup, in KiB: Private_Dirty is what the program
+    itself wrote, Pss its share of every page it maps."""
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
                 return int(line.split()[1])
     return 0
 
@@ -166,6 +182,8 @@ def cpu_run(args):
 
             # Eyes and control panel only, before the calendar is first shown.
             peak = {name: peak_rss_kib(pid) for name, pid in pids.items()}
+            dirty = {name: rollup_kib(pid, "Private_Dirty") for name, pid in pids.items()}
+            pss = {name: rollup_kib(pid, "Pss") for name, pid in pids.items()}
 
             # The calendar's running clock, on screen: what it adds to a still desktop.
             panel = s.wait_window(PANEL_TITLE)
@@ -186,12 +204,14 @@ def cpu_run(args):
 
     print("one Xvfb session at scale %g, %.0f s per stretch, pointer moved by XTest every %d ms"
           % (args.scale, args.seconds, MOVE_INTERVAL * 1000))
-    print("%-8s %12s %13s %14s %13s" % ("program", "still CPU %", "moving CPU %",
-                                        "still wakes/s", "peak RSS MiB"))
+    print("%-8s %12s %13s %14s %13s %18s %9s" % ("program", "still CPU %", "moving CPU %",
+                                                "still wakes/s", "peak RSS MiB",
+                                                "private dirty MiB", "PSS MiB"))
     for name, pid in pids.items():
-        print("%-8s %12.3f %13.3f %14.2f %13.1f"
+        print("%-8s %12.3f %13.3f %14.2f %13.1f %18.2f %9.2f"
               % (name, 100 * still_rows[pid][0], 100 * moving_rows[pid][0],
-                 still_rows[pid][1], peak[name] / 1024.0))
+                 still_rows[pid][1], peak[name] / 1024.0, dirty[name] / 1024.0,
+                 pss[name] / 1024.0))
     mine, theirs = moving_rows[pids["pupix2"]][0], moving_rows[pids["xeyes"]][0]
     print("moving CPU, pupix2 / xeyes: %s" % ("%.2f" % (mine / theirs) if theirs else "xeyes used none"))
     print("both eyes shown %.0f ms after start" % (shown * 1000))
@@ -237,6 +257,96 @@ def request_run(args):
           % (len(requests) / frames, len(images) / frames, frames))
 
 
+SIZES = ((40, 30), (150, 110), (400, 300))
+# About as often as a hand's motion reaches a program.
+SCREEN_MOVE_INTERVAL = 1 / 59
+
+
+def screen_path(size, seconds):
+    """xdotool arguments that move the pointer round the whole screen by relative steps."""
+    centre = (size[0] // 2, size[1] // 2)
+    radii = (size[0] * 0.45, size[1] * 0.45)
+    argv, x, y = [], int(centre[0] + radii[0]), centre[1]
+    for i in range(1, int(seconds / SCREEN_MOVE_INTERVAL) + 1):
+        angle = i * 2 * math.pi / 240
+        nx = int(round(centre[0] + radii[0] * math.cos(angle)))
+        ny = int(round(centre[1] + radii[1] * math.sin(angle)))
+        argv += ["mousemove_relative", "--", str(nx - x), str(ny - y),
+                 "sleep", "%.4f" % SCREEN_MOVE_INTERVAL]
+        x, y = nx, ny
+    return argv, (x, y)
+
+
+def moving_cpu(s, pid, seconds):
+    """Share of a core `pid` uses while the pointer goes round the screen."""
+    path, _ = screen_path(s.screen_size, seconds)
+    stretch = Stretch([pid])
+    subprocess.run(["xdotool"] + path, env=s.tool_env(), check=True)
+    return stretch.end()[1][pid][0]
+
+
+def size_run(args, size, both, scale):
+    """Moving CPU of pupix2 and of xeyes, and pupix2's still wake-ups, for one geometry."""
+    settings = {"MainForm": {"width": size[0], "pupixh": size[1], "MonoEye": int(both),
+                             "vis": 0, "mabataki": 0},
+                "LeftEye": {"left": 60, "top": 80}, "RightEye": {"left": 60 + size[0] + 1,
+                                                                 "top": 80}}
+    with Session(settings=settings, binary=args.binary, start_program=False) as s:
+        apply_scale(s, scale)
+        s.start()
+        titles = ("LeftEye", "RightEye") if both else ("LeftEye",)
+        rects = [s.window_geometry(s.wait_window(t)) for t in titles]
+        wait_until(lambda: not s.find_windows(PANEL_TITLE), 10, "the panel to hide")
+        s.move_pointer(*screen_path(s.screen_size, 0)[1])
+        time.sleep(SETTLE_SECONDS)
+        still = Stretch([s.program.pid])
+        time.sleep(args.seconds)
+        wakes = still.end()[1][s.program.pid][1]
+        mine = moving_cpu(s, s.program.pid, args.seconds)
+        s.terminate()
+        x0, y0 = min(r[0] for r in rects), min(r[1] for r in rects)
+        x1 = max(r[0] + r[2] for r in rects)
+        y1 = max(r[1] + r[3] for r in rects)
+        xeyes = subprocess.Popen(["xeyes", "-geometry", "%dx%d+%d+%d" % (x1 - x0, y1 - y0, x0, y0)],
+                                 env=s.tool_env(), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            s.move_pointer(*screen_path(s.screen_size, 0)[1])
+            time.sleep(SETTLE_SECONDS)
+            theirs = moving_cpu(s, xeyes.pid, args.seconds)
+        finally:
+            xeyes.terminate()
+            xeyes.wait()
+    return mine, theirs, wakes, (x1 - x0, y1 - y0)
+
+
+def sizes_run(args):
+    print("pupix2 and xeyes taking turns on one Xvfb session, %.0f s per stretch, the pointer "
+          "round the whole screen by XTest %d times a second, median of %d runs"
+          % (args.seconds, round(1 / SCREEN_MOVE_INTERVAL), args.runs))
+    print("%-9s %-5s %-5s %-9s %12s %12s %7s %14s"
+          % ("eye", "eyes", "scale", "device", "pupix2 CPU%", "xeyes CPU%", "ratio",
+             "still wakes/s"))
+    moving = {}
+    for scale in (1, 2):
+        for both in (True, False):
+            for size in SIZES:
+                runs = [size_run(args, size, both, scale) for _ in range(args.runs)]
+                mine = sorted(r[0] for r in runs)[len(runs) // 2]
+                theirs = sorted(r[1] for r in runs)[len(runs) // 2]
+                wakes = sorted(r[2] for r in runs)[len(runs) // 2]
+                moving[scale, both, size] = mine
+                print("%-9s %-5s %-5g %-9s %12.3f %12.3f %7.2f %14.2f"
+                      % ("%dx%d" % size, "two" if both else "one", scale,
+                         "%dx%d" % runs[0][3], 100 * mine, 100 * theirs,
+                         mine / theirs if theirs else float("nan"), wakes))
+        for both in (True, False):
+            small, large = moving[scale, both, SIZES[0]], moving[scale, both, SIZES[-1]]
+            print("scale %g, %s eyes: moving at %dx%d / at %dx%d: %.2f"
+                  % (scale, "two" if both else "one", *SIZES[-1], *SIZES[0],
+                     large / small if small else float("nan")))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--seconds", type=float, default=30.0,
@@ -244,7 +354,13 @@ def main():
     parser.add_argument("--binary", help="the program (default: PUPIX2_BIN or build/pupix2)")
     parser.add_argument("--scale", type=float, default=1.0,
                         help="display scale through Xft.dpi (default 1; xeyes does not scale)")
+    parser.add_argument("--sizes", action="store_true",
+                        help="compare with xeyes at three eye sizes, one and two eyes, scales 1, 2")
+    parser.add_argument("--runs", type=int, default=1, help="runs per geometry with --sizes")
     args = parser.parse_args()
+    if args.sizes:
+        sizes_run(args)
+        return
     cpu_run(args)
     request_run(args)
 

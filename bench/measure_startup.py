@@ -59,16 +59,16 @@ class BenchSession(Session):
 
 
 def watch(s, watcher, names, argv):
-    """(mapped ms, painted ms, peak RSS KiB) of one start of argv."""
+    """(mapped ms, painted ms, peak RSS KiB, private dirty KiB, PSS KiB) of one start of argv."""
     shutil.rmtree(s.config_home, ignore_errors=True)
     s.config_home.mkdir(mode=0o700)
     out = subprocess.run([str(watcher), "--settle", "1000", "--timeout", "60000", names, "--"] + argv,
                          env=s.program_env(), capture_output=True, text=True, timeout=120)
     fields = out.stdout.split()
-    if out.returncode != 0 or len(fields) < 6:
+    if out.returncode != 0 or len(fields) < 10:
         print("  (%s did not paint: %s %s)" % (argv[0], out.stdout.strip(), out.stderr.strip()[-300:]))
         return None
-    return float(fields[1]), float(fields[3]), int(fields[5])
+    return float(fields[1]), float(fields[3]), int(fields[5]), int(fields[7]), int(fields[9])
 
 
 def phases(s, bench, starts):
@@ -111,16 +111,18 @@ def measure(args, window_manager, fonts_config, label):
                     results[name].append(figures)
         print("== %s, %s (median of %d starts)" % (
             "openbox" if window_manager else "no window manager", label, args.starts))
-        print("  %-16s %10s %10s %14s %12s" % ("", "mapped ms", "painted ms", "painted range",
-                                               "peak RSS"))
+        print("  %-16s %10s %10s %14s %12s %14s %12s" % (
+            "", "mapped ms", "painted ms", "painted range", "peak RSS", "private dirty", "PSS"))
         for name, _, _ in programs:
             rows = results[name]
             if not rows:
                 continue
             painted = [r[1] for r in rows]
-            print("  %-16s %10.1f %10.1f %6.1f–%-7.1f %8.2f MiB" % (
+            print("  %-16s %10.1f %10.1f %6.1f–%-7.1f %8.2f MiB %10.2f MiB %8.2f MiB" % (
                 name, statistics.median(r[0] for r in rows), statistics.median(painted),
-                min(painted), max(painted), statistics.median(r[2] for r in rows) / 1024))
+                min(painted), max(painted), statistics.median(r[2] for r in rows) / 1024,
+                statistics.median(r[3] for r in rows) / 1024,
+                statistics.median(r[4] for r in rows) / 1024))
         if not args.no_phases:
             phases(s, args.build / "bench" / "bench_startup", args.starts)
         if args.menus:

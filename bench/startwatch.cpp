@@ -8,10 +8,11 @@
 //
 //   startwatch [--settle MS] [--timeout MS] NAME[,NAME...] -- PROGRAM [ARGS...]
 //
-// Prints one line: "mapped <ms> painted <ms> rss_kib <peak>", where mapped and
-// painted are those of the last of the named windows; exit code 1 on a timeout.
-// The program is ended with SIGTERM after `--settle` ms more (peak memory is
-// read just before).
+// Prints one line: "mapped <ms> painted <ms> rss_kib <peak> dirty_kib <private dirty>
+// pss_kib <pss>", where mapped and painted are those of the last of the named windows;
+// exit code 1 on a timeout. The program is ended with SIGTERM after `--settle` ms more
+// (memory is read just before: private dirty memory is what the program itself wrote,
+// PSS its share of every page it maps).
 
 #include <chrono>
 #include <csignal>
@@ -88,6 +89,18 @@ long peakRssKib(pid_t pid)
     while (std::getline(status, line)) {
         if (line.rfind("VmHWM:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+// A field of /proc/PID/smaps_rollup, in KiB.
+long rollupKib(pid_t pid, const char *field)
+{
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    const size_t length = std::strlen(field);
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+            return std::strtol(line.c_str() + length + 1, nullptr, 10);
     }
     return -1;
 }
@@ -222,11 +235,13 @@ int main(int argc, char *argv[])
     if (settleMs > 0)
         usleep(settleMs * 1000);
     const long rss = peakRssKib(child);
+    const long dirty = rollupKib(child, "Private_Dirty");
+    const long pss = rollupKib(child, "Pss");
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
-    std::printf("mapped %.1f painted %.1f rss_kib %ld\n", mappedMs, allPainted ? paintedMs : -1.0,
-                rss);
+    std::printf("mapped %.1f painted %.1f rss_kib %ld dirty_kib %ld pss_kib %ld\n", mappedMs,
+                allPainted ? paintedMs : -1.0, rss, dirty, pss);
     xcb_disconnect(c);
     return allPainted ? 0 : 1;
 }

@@ -9,6 +9,12 @@ function(pupix2_add_unit_test)
     add_executable(${ARG_TARGET} ${ARG_SOURCES})
     set_target_properties(${ARG_TARGET} PROPERTIES AUTOMOC ON)
     target_link_libraries(${ARG_TARGET} PRIVATE ${ARG_LIBS} Qt6::Test)
-    add_test(NAME ${ARG_NAME} COMMAND ${ARG_TARGET})
+    if(WIN32)
+        add_test(NAME ${ARG_NAME} COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${ARG_TARGET}>
+                 -DRESULTS=${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.txt
+                 -P ${PROJECT_SOURCE_DIR}/cmake/RunUnderWine.cmake)
+    else()
+        add_test(NAME ${ARG_NAME} COMMAND ${ARG_TARGET})
+    endif()
     set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS unit)
 endfunction()

@@ -27,9 +27,9 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
                python3-fonttools fontconfig
                # The accessibility tree read over a private AT-SPI bus.
                at-spi2-core python3-pyatspi)
-# The Windows registry back end, cross-compiled and run under Wine. Installed apart from the rest:
-# where they cannot be had, that test step says so and the others still run.
-cross_test_packages=(g++-mingw-w64-x86-64-posix wine)
+# The Windows program, cross-compiled, packaged and run under Wine. Installed apart from the rest:
+# where they cannot be had, the Windows steps say so and the others still run.
+cross_test_packages=(g++-mingw-w64-x86-64-posix wine nsis zip unzip)
 # measure_cpu.py counts with xtrace and x11-apps; measure_fonts.py makes its faces as the tests
 # do; the start-up watcher sees windows painted through the X damage extension.
 bench_packages=(x11-apps xtrace libxcb-damage0-dev)

@@ -9,6 +9,8 @@
 #include "fontviewer/fontviewerwindows.h"
 #include "panel/storedeyes.h"
 #include "panel/tmainform.h"
+#include "pointer/pointersource.h"
+#include "pointer/systempointersource.h"
 #include "settings/panelsettings.h"
 #include "settings/seenvalues.h"
 #include "settings/settingskeypath.h"
@@ -18,32 +20,7 @@
 #include <memory>
 #include <utility>
 
-#ifdef Q_OS_WIN
-#include "pointer/cursorpointersource.h"
-#else
-#include "pointer/makepointersource.h"
-#include "pointer/x11pointersource.h"
-#endif
-
 namespace {
-PointerSource *createPointerSource(QObject *parent)
-{
-#ifdef Q_OS_WIN
-    return new CursorPointerSource(parent);
-#else
-    auto *x11 = new X11PointerSource;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        x11->setParent(parent);
-        return x11;
-    }
-    // Under Wayland, X11 sees the pointer only over X11 windows: a desktop feed
-    // reports it everywhere and falls back to the X11 query while it is silent.
-    PointerSource *chosen = makePointerSource(x11).release();
-    chosen->setParent(parent);
-    x11->setParent(chosen); // the chooser goes first, while its fallback still lives
-    return chosen;
-#endif
-}
 // The font viewer's windows, where they were made, and who made them.
 const FontViewerWindows *viewerWindows = nullptr;
 QWidget *viewer = nullptr;
@@ -99,7 +76,7 @@ void makeEyes(const ReportError &reportError)
     RightEye = new TRightEye;
     load([] { RightEye->FormCreate(); });
 
-    pending->pointer = createPointerSource(nullptr);
+    pending->pointer = createSystemPointerSource(nullptr);
     pending->eyesShown =
         showEyesBeforePanel(LeftEye, RightEye, pending->settings, pending->pointer);
 }

@@ -1,15 +1,34 @@
 #include "eye/eyeframecomposer.h"
 
-#include "eye/framerenderer.h"
+#include "eye/raster.h"
 
 bool EyeFrameComposer::compose(QSize bitmap, const EyeOutline &outline, const EyeLook &look,
                                QPoint eyeCentre, QPoint pointer, std::optional<int> lidFrame)
 {
     const QImage &layer = m_layers.layer(bitmap, outline, look);
-    const Inputs inputs{layer.cacheKey(), look, eyeCentre, pointer, lidFrame};
-    if (m_last == inputs)
+    const bool sameGround = m_last && m_last->layer == layer.cacheKey() && m_last->look == look;
+    // A still tick asks nothing more.
+    if (sameGround && m_last->eyeCentre == eyeCentre && m_last->pointer == pointer &&
+        m_last->lidFrame == lidFrame) {
+        m_changed = QRegion();
         return false;
-    m_last = inputs;
-    m_frame = composeEyeFrame(layer, look, eyeCentre, pointer, lidFrame);
+    }
+    const EyeMarks marks = eyeMarks(layer.size(), look, eyeCentre, pointer, lidFrame);
+    if (sameGround && m_last->marks == marks) {
+        m_last->eyeCentre = eyeCentre;
+        m_last->pointer = pointer;
+        m_last->lidFrame = lidFrame;
+        m_changed = QRegion();
+        return false;
+    }
+    if (sameGround) {
+        m_changed = markedArea(m_last->marks, bitmap) + markedArea(marks, bitmap);
+        copyArea(m_frame, layer, m_changed);
+    } else {
+        m_frame = layer.copy();
+        m_changed = m_frame.rect();
+    }
+    drawEyeMarks(m_frame, marks, look);
+    m_last = Drawn{layer.cacheKey(), look, marks, eyeCentre, pointer, lidFrame};
     return true;
 }

@@ -1,35 +1,41 @@
 #pragma once
 
+#include "eye/framerenderer.h"
 #include "eye/outlinelayercache.h"
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 #include <optional>
 
-// One eye's frames, composed only when something they are drawn from changed.
+// One eye's frames, composed only when something they are drawn from changed,
+// and then only where it changed: while the outline layer and the look stay, a
+// new frame restores the old pupil's and lid's pixels from the layer and draws the new ones.
 class EyeFrameComposer
 {
 public:
-    // Composes the frame for these inputs unless they equal the last ones.
-    // Returns whether a new frame was composed.
+    // Composes the frame for these inputs unless they draw the frame already composed.
+    // Returns whether the frame changed.
     bool compose(QSize bitmap, const EyeOutline &outline, const EyeLook &look, QPoint eyeCentre,
                  QPoint pointer, std::optional<int> lidFrame);
     const QImage &frame() const { return m_frame; }
+    // The pixels the last compose() changed: the whole frame when it started afresh.
+    const QRegion &changed() const { return m_changed; }
 
 private:
-    struct Inputs
+    struct Drawn
     {
         qint64 layer = 0;
         EyeLook look;
+        EyeMarks marks;
         QPoint eyeCentre;
         QPoint pointer;
         std::optional<int> lidFrame;
-
-        friend bool operator==(const Inputs &, const Inputs &) = default;
     };
 
     OutlineLayerCache m_layers;
-    std::optional<Inputs> m_last;
+    std::optional<Drawn> m_last;
     QImage m_frame;
+    QRegion m_changed;
 };

@@ -105,8 +105,10 @@ bool EyePair::showFrames(const EyeLook &look, QPoint pointer, const BlinkState &
             eye->deviceGeometry().topLeft() + QPoint(bitmap.width() / 2, bitmap.height() / 2);
         EyeFrameComposer &composer = m_composers[side == EyeSide::Left ? 0 : 1];
         if (composer.compose(bitmap, eye->outline(), deviceLook(look, eye->ratio()), eyeCentre,
-                             pointer, doze.isDown() ? doze.frame : eyelidFrame(blink, side)))
-            changed = eye->showFrame(composer.frame()) || changed;
+                             pointer, doze.isDown() ? doze.frame : eyelidFrame(blink, side))) {
+            eye->showFrame(composer.frame(), composer.changed());
+            changed = true;
+        }
     }
     return changed;
 }

@@ -12,17 +12,36 @@ QImage composeOutlineLayer(QSize bitmap, const EyeOutline &outline, const EyeLoo
     return layer;
 }
 
+EyeMarks eyeMarks(QSize bitmap, const EyeLook &look, QPoint eyeCentre, QPoint pointer,
+                  std::optional<int> lidFrame)
+{
+    EyeMarks marks{pupilBox(bitmap, look.pupilSize, look.pupilRatio, eyeCentre, pointer), {}};
+    if (lidFrame)
+        marks.lid = eyelidBox(bitmap, *lidFrame, look.lidOverhang);
+    return marks;
+}
+
+void drawEyeMarks(QImage &frame, const EyeMarks &marks, const EyeLook &look)
+{
+    drawEllipse(frame, marks.pupil, Qt::black, look.pupil, look.rimWidth);
+    if (marks.lid)
+        drawEllipse(frame, *marks.lid, Qt::black, look.lid, look.rimWidth);
+}
+
+QRegion markedArea(const EyeMarks &marks, QSize bitmap)
+{
+    // Each ellipse stays within its box.
+    QRegion area(marks.pupil.pixels());
+    if (marks.lid)
+        area += marks.lid->pixels();
+    return area & QRect(QPoint(0, 0), bitmap);
+}
+
 QImage composeEyeFrame(const QImage &outlineLayer, const EyeLook &look, QPoint eyeCentre,
                        QPoint pointer, std::optional<int> lidFrame)
 {
     QImage frame = outlineLayer;
-    const GdiBox pupil =
-        pupilBox(frame.size(), look.pupilSize, look.pupilRatio, eyeCentre, pointer);
-    drawEllipse(frame, pupil, Qt::black, look.pupil, look.rimWidth);
-    if (lidFrame) {
-        if (const auto lid = eyelidBox(frame.size(), *lidFrame, look.lidOverhang))
-            drawEllipse(frame, *lid, Qt::black, look.lid, look.rimWidth);
-    }
+    drawEyeMarks(frame, eyeMarks(frame.size(), look, eyeCentre, pointer, lidFrame), look);
     return frame;
 }
 

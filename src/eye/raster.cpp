@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 QColor colorFromBgr(int bgr)
 {
@@ -148,4 +150,15 @@ void drawOutline(QImage &image, const EyeOutline &outline, int penWidth, const Q
     painter.setBrush(brush);
     const QPolygon polygon(QList<QPoint>(outline.points.begin(), outline.points.end()));
     painter.drawPolygon(polygon, Qt::WindingFill);
+}
+
+void copyArea(QImage &to, const QImage &from, const QRegion &area)
+{
+    Q_ASSERT(to.size() == from.size() && to.depth() == 32 && from.depth() == 32);
+    for (QRect rect : area) {
+        rect &= to.rect();
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::memcpy(to.scanLine(y) + rect.left() * 4, from.constScanLine(y) + rect.left() * 4,
+                        rect.width() * 4);
+    }
 }

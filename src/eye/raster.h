@@ -6,6 +6,7 @@
 #include <QColor>
 
 class QImage;
+class QRegion;
 
 // Colours as the settings store keeps them: 0x00BBGGRR, red in the low byte.
 QColor colorFromBgr(int bgr);
@@ -20,3 +21,6 @@ void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QCol
 // The eye's outline polygon, winding fill, outlined in black `penWidth` pixels wide
 // with round joins, no antialiasing.
 void drawOutline(QImage &image, const EyeOutline &outline, int penWidth, const QColor &brush);
+
+// Copies the pixels of `area` from one 32-bit image to another of the same size and format.
+void copyArea(QImage &to, const QImage &from, const QRegion &area);

@@ -2,7 +2,7 @@
 
 #include "eye/eyescale.h"
 #include "eye/raster.h"
-#include "eye/x11windowhints.h"
+#include "platform/x11/x11windowhints.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
 #include "widgets/keyboarduse.h"
@@ -261,12 +261,31 @@ bool TEyeWindow::showFrame(const QImage &frame)
 {
     if (frame == m_frame)
         return false;
-    // A frame of another size leaves other pixels uncovered: the whole window repaints.
-    const bool sameSize = frame.size() == m_frame.size();
-    m_frame = frame;
-    if (!sameSize || !putFrameOnScreen())
-        update();
+    showFrame(frame, frame.rect());
     return true;
+}
+
+void TEyeWindow::showFrame(const QImage &frame, const QRegion &changed)
+{
+    // A frame of another size leaves other pixels uncovered: the whole window repaints.
+    if (frame.size() != m_frame.size() || m_frame.format() != frame.format()) {
+        m_frame = frame;
+        update();
+        return;
+    }
+    if (changed.isEmpty())
+        return;
+    if (changed.boundingRect() == frame.rect())
+        m_frame = frame;
+    else
+        copyArea(m_frame, frame, changed);
+    if (putFrameOnScreen(changed))
+        return;
+    // One rectangle: a clip of several costs the painter more than the pixels it saves.
+    if (m_ratio == 1.0)
+        update(changed.boundingRect());
+    else
+        update();
 }
 
 namespace {
@@ -280,7 +299,7 @@ bool takesRgb32Rows(QImage::Format format)
 // The frame reaches the screen as one image request, skipping the repaint and
 // flush of a whole window; the backing store, which only exposures show again,
 // takes it when one comes.
-bool TEyeWindow::putFrameOnScreen()
+bool TEyeWindow::putFrameOnScreen(const QRegion &changed)
 {
     QBackingStore *store = backingStore();
     if (!store || !m_output.canPut(m_frame))
@@ -289,7 +308,8 @@ bool TEyeWindow::putFrameOnScreen()
         m_exposeWatch = windowHandle();
         m_exposeWatch->installEventFilter(this);
     }
-    m_output.put(m_frame);
+    for (const QRect &rect : changed)
+        m_output.put(m_frame, rect);
     m_storeBehind = true;
     return true;
 }

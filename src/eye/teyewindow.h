@@ -2,15 +2,16 @@
 
 #include "eye/eyedrag.h"
 #include "eye/outline.h"
-#include "eye/x11frameoutput.h"
-#include "eye/x11nativewindow.h"
 #include "eye/x11windowstacking.h"
+#include "platform/x11/x11frameoutput.h"
+#include "platform/x11/x11nativewindow.h"
 #include "settings/eyeplacesettings.h"
 #include "settings/seenvalues.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
 #include <QWindow>
@@ -62,6 +63,9 @@ public:
     // Shows a frame composed in device pixels at (0, 0); a frame equal to the
     // one shown costs nothing. Returns whether the frame differed.
     bool showFrame(const QImage &frame);
+    // Shows a frame that differs from the one shown only in `changed` (device pixels),
+    // putting just that part on the screen; a frame of another size is shown whole.
+    void showFrame(const QImage &frame, const QRegion &changed);
     // Hiding a shown window saves its place first, so that a store error
     // reaches the caller and leaves the window shown.
     void setVisible(bool visible) override;
@@ -102,7 +106,7 @@ private:
     QPoint pointerPlace(const QMouseEvent *event) const;
     void FormDblClick();
     void FormHide();
-    bool putFrameOnScreen();
+    bool putFrameOnScreen(const QRegion &changed);
     void catchUpBackingStore();
     void applyShape();
     qreal outlineRatio() const;

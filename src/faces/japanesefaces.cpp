@@ -54,10 +54,13 @@ QString installedFace(const QString &name)
     if (const auto known = answers.constFind(name); known != answers.cend())
         return *known;
     QString face = name;
-    for (const QString &substitute : japaneseSubstitutes(name)) {
-        if (QFontDatabase::hasFamily(substitute)) {
-            face = substitute;
-            break;
+    // Where the named face itself is installed (Windows has both), it is used as it is.
+    if (!QFontDatabase::hasFamily(name)) {
+        for (const QString &substitute : japaneseSubstitutes(name)) {
+            if (QFontDatabase::hasFamily(substitute)) {
+                face = substitute;
+                break;
+            }
         }
     }
     answers.insert(name, face);

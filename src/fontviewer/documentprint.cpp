@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QThread>
 #include <algorithm>
@@ -256,6 +257,9 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
         printPages(document, device);
         return;
     }
+    // A document makes its root frame, a child of its own, when first asked for it (a plain
+    // text layout never asks): asked here, it is made on the document's thread.
+    document.rootFrame();
     std::exception_ptr failure;
     const std::unique_ptr<QThread> printing(QThread::create([&] {
         try {

@@ -5,6 +5,7 @@
 #include "fontviewer/commatext.h"
 #include "fontviewer/coverageruns.h"
 #include "fontviewer/documentprint.h"
+#include "fontviewer/farlinesrelease.h"
 #include "fontviewer/sharedprinter.h"
 #include "fontviewer/tprogform.h"
 #include "fontviewer/viewerglyphs.h"
@@ -88,6 +89,7 @@ void TListForm::createControls()
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setTabChangesFocus(true);
     RichEdit1->setAccessibleName(QStringLiteral("全フォントの見本"));
+    m_farLines = new FarLinesRelease(RichEdit1);
 }
 
 void TListForm::createMenus()
@@ -216,6 +218,7 @@ void TListForm::BuildSheet()
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
     RichEdit1->setDocument(document); // releases the view's first document itself
+    m_farLines->reset();
     if (shown && shown->parent() == RichEdit1)
         delete shown;
     RichEdit1->moveCursor(QTextCursor::Start);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAction;
+class FarLinesRelease;
 class QEventLoop;
 class QFrame;
 class QLabel;
@@ -68,6 +69,7 @@ private:
     QAction *Help1 = nullptr;            // 「ヘルプ (&H)」
     QPrintDialog *m_prSetD = nullptr;    // PrSetD
     QEventLoop *m_modalLoop = nullptr;
+    FarLinesRelease *m_farLines = nullptr; // the sheet holds only the lines near its view
 };
 
 extern TListForm *ListForm;

@@ -15,7 +15,9 @@ class FrameTickPace : public QObject
 
 public:
     static constexpr int kFrameInterval = 100;
-    static constexpr int kIdlePollInterval = 1000;
+    // Each poll wakes the program twice (the timer, then the pointer query's reply): one
+    // poll every two seconds keeps a still desktop to one wake-up a second.
+    static constexpr int kIdlePollInterval = 2000;
 
     // Paces `tick`, which it sets to the frame interval.
     explicit FrameTickPace(QTimer *tick, QObject *parent = nullptr);

@@ -63,20 +63,12 @@ class A11ySession(Session):
         launcher = self._spawn("at-spi-bus-launcher",
                                [AT_SPI_LAUNCHER, "--launch-immediately"], self.tool_env())
         self._helpers.append(("at-spi-bus-launcher", launcher))
-        wait_until(lambda: self._check_helpers() or self._bus_has("org.a11y.Bus"), 15,
+        wait_until(lambda: self._check_helpers() or self.bus_has_name("org.a11y.Bus"), 15,
                    "the accessibility bus launcher to take its name")
         # The reader in this process uses the same buses and display.
         for name, value in self.tool_env().items():
             if name in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XDG_RUNTIME_DIR"):
                 os.environ[name] = value
-
-    def _bus_has(self, name):
-        out = subprocess.run(["dbus-send", "--session", "--print-reply",
-                              "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                              "org.freedesktop.DBus.NameHasOwner", "string:" + name],
-                             env=self.tool_env(), capture_output=True, text=True,
-                             timeout=10).stdout
-        return "boolean true" in out
 
     def tool_env(self, with_display=True):
         env = super().tool_env(with_display)

@@ -119,14 +119,6 @@ class DesktopSession(Session):
                        env=self.tool_env(), check=True, timeout=20,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def bus_has_name(self, name):
-        out = subprocess.run(["dbus-send", "--session", "--print-reply",
-                              "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                              "org.freedesktop.DBus.NameHasOwner", "string:" + name],
-                             env=self.tool_env(), capture_output=True, text=True,
-                             timeout=10).stdout
-        return "boolean true" in out
-
     # -- window managers and trays -------------------------------------------------
 
     def _start_kwin(self):

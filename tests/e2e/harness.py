@@ -450,6 +450,15 @@ class Session:
 
     # -- environment -----------------------------------------------------------
 
+    def bus_has_name(self, name):
+        """Whether the session bus of tool_env() has an owner for name."""
+        out = subprocess.run(["dbus-send", "--session", "--print-reply",
+                              "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus.NameHasOwner", "string:" + name],
+                             env=self.tool_env(), capture_output=True, text=True,
+                             timeout=10).stdout
+        return "boolean true" in out
+
     def tool_env(self, with_display=True):
         env = {
             "HOME": str(self.tmp / "home"),

@@ -12,10 +12,10 @@ import xwire
 from harness import Session, wait_until
 
 RED = 255                     # stored colours are 0x00BBGGRR
-# The slow poll that catches warps runs once a second. Motion wakes the eyes at
+# The slow poll that catches warps runs every two seconds. Motion wakes the eyes at
 # once; the deadlines leave room for a loaded machine.
-POLL_PERIOD = 1.0
-FOLLOW_MOTION = POLL_PERIOD
+POLL_PERIOD = 2.0
+FOLLOW_MOTION = 1.0
 FOLLOW_WARP = POLL_PERIOD + 1.0
 
 # Moves the pointer under the X11 source's motion watch and counts its reports.

@@ -2,6 +2,7 @@
 // whether the frame arrived through a repaint or straight onto the window, and
 // again after the window has been covered and uncovered. Run by the end-to-end
 // tests on a display of their own (it needs the xcb platform).
+#include "eye/eyeframecomposer.h"
 #include "eye/framerenderer.h"
 #include "eye/tlefteye.h"
 #include "eye/trighteye.h"
@@ -88,6 +89,7 @@ private slots:
     void initTestCase();
     void showsTheComposedFrame_data();
     void showsTheComposedFrame();
+    void showsFramesPutWhereTheyChanged();
 
 private:
     QTemporaryDir m_config;
@@ -187,6 +189,35 @@ void TestEyeWindowScreen::showsTheComposedFrame()
     cover.hide();
     difference = waitShown(eye.get(), outline, frame);
     QVERIFY2(!difference, qPrintable("after an exposure " + describe(difference)));
+}
+
+void TestEyeWindowScreen::showsFramesPutWhereTheyChanged()
+{
+    TLeftEye eye;
+    eye.move(200, 200);
+    eye.setShape(EyeShape{90, 60, 30});
+    eye.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&eye));
+
+    const EyeOutline &outline = eye.outline();
+    const QSize bitmap = outline.windowSize();
+    const QPoint eyeCentre =
+        eye.geometry().topLeft() + QPoint(bitmap.width() / 2, bitmap.height() / 2);
+    EyeLook look;
+    look.pupilSize = 60;
+    look.lid = QColor(200, 40, 60);
+    EyeFrameComposer composer;
+    // Round the eye, then a blink while it looks on: after each frame the window shows it whole.
+    for (int i = 0; i < 16; ++i) {
+        const QPoint pointer = eyeCentre + QPoint(i % 2 ? 400 : -300, i * 40 - 300);
+        const std::optional<int> lid =
+            i >= 6 && i <= 16 ? std::optional<int>((i - 6) * 2) : std::nullopt;
+        QVERIFY(composer.compose(bitmap, outline, look, eyeCentre, pointer, lid));
+        eye.showFrame(composer.frame(), composer.changed());
+        const std::optional<QPoint> difference = waitShown(&eye, outline, composer.frame());
+        QVERIFY2(!difference,
+                 qPrintable(QStringLiteral("frame %1 ").arg(i) + describe(difference)));
+    }
 }
 
 QTEST_MAIN(TestEyeWindowScreen)

@@ -1,8 +1,11 @@
 // One eye's frame composed from its outline, look, centre, pointer and eyelid.
 #include "eye/eyeframecomposer.h"
+#include "eye/eyescale.h"
 #include "eye/framerenderer.h"
+#include "eye/raster.h"
 
 #include <QTest>
+#include <cmath>
 
 Q_DECLARE_METATYPE(EyeSide)
 Q_DECLARE_METATYPE(EyeShape)
@@ -46,6 +49,8 @@ private slots:
     void layerThenPupilIsTheWholeFrame();
     void composesOnlyOnChange_data();
     void composesOnlyOnChange();
+    void partlyUpdatedFrameIsTheWholeFrame_data();
+    void partlyUpdatedFrameIsTheWholeFrame();
 };
 
 void TestFrameRenderer::eyelidShowsOn_data()
@@ -204,6 +209,100 @@ void TestFrameRenderer::composesOnlyOnChange()
     QCOMPARE(composer.compose(bitmap, outline, look, kEyeCentre, pointer, lid), composed);
     // Whatever was composed is the frame of the inputs given last.
     QCOMPARE(composer.frame(), composeEyeFrame(bitmap, outline, look, kEyeCentre, pointer, lid));
+}
+
+namespace {
+// One tick's inputs, in logical pixels from the eye's centre.
+struct Step
+{
+    QPoint pointer;
+    std::optional<int> lid;
+};
+} // namespace
+Q_DECLARE_METATYPE(QList<Step>)
+
+void TestFrameRenderer::partlyUpdatedFrameIsTheWholeFrame_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<EyeShape>("shape");
+    QTest::addColumn<EyeLook>("look");
+    QTest::addColumn<QList<Step>>("steps");
+    // Whether a pupil's move, with no lid before or after, changes less than the whole frame.
+    QTest::addColumn<bool>("partOnly");
+
+    EyeLook coloured;
+    coloured.white = QColor(255, 240, 200);
+    coloured.pupil = QColor(20, 90, 200);
+    coloured.lid = QColor(200, 40, 60);
+    coloured.outlineWidth = 12;
+    coloured.pupilSize = 70;
+    coloured.pupilRatio = 150;
+    EyeLook bigPupil;
+    bigPupil.pupilSize = 200;
+
+    // Round the eye, jumps across it, still ticks, and a whole blink through a move.
+    QList<Step> moves;
+    for (int i = 0; i < 12; ++i)
+        moves.append(
+            {QPoint(std::lround(300 * std::cos(i * 0.6)), std::lround(200 * std::sin(i * 0.6))),
+             {}});
+    moves.append({QPoint(-900, 0), {}});
+    moves.append({QPoint(900, 5), {}});
+    moves.append({QPoint(900, 5), {}});
+    moves.append({QPoint(0, 0), {}});
+    QList<Step> blink;
+    for (int frame = 0; frame <= 20; frame += 2)
+        blink.append({QPoint(40 * frame - 300, 600 - 60 * frame), frame});
+    blink.append({QPoint(-200, -200), {}});
+    blink.append({QPoint(-200, -200), 0});
+    blink.append({QPoint(300, 300), {}});
+
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        const QByteArray at = " at " + QByteArray::number(ratio);
+        QTest::newRow("default eye, moves" + at)
+            << ratio << EyeShape{40, 60, 0} << EyeLook() << moves << true;
+        QTest::newRow("default eye, blink" + at)
+            << ratio << EyeShape{40, 60, 0} << EyeLook() << blink << true;
+        QTest::newRow("rotated coloured, blink" + at)
+            << ratio << EyeShape{90, 60, 30} << coloured << blink << true;
+        QTest::newRow("big pupil, moves" + at)
+            << ratio << EyeShape{150, 110, -20} << bigPupil << moves + blink << false;
+    }
+}
+
+void TestFrameRenderer::partlyUpdatedFrameIsTheWholeFrame()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(EyeShape, shape);
+    QFETCH(EyeLook, look);
+    QFETCH(QList<Step>, steps);
+    QFETCH(bool, partOnly);
+
+    const EyeOutline outline = buildOutline(deviceShape(shape, ratio));
+    const QSize bitmap = outline.windowSize();
+    const EyeLook device = deviceLook(look, ratio);
+    EyeFrameComposer composer;
+    // What a window shows when each frame is put only where it changed.
+    QImage shown;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QPoint pointer = kEyeCentre + steps[i].pointer * ratio;
+        const QImage whole =
+            composeEyeFrame(bitmap, outline, device, kEyeCentre, pointer, steps[i].lid);
+        const bool composed =
+            composer.compose(bitmap, outline, device, kEyeCentre, pointer, steps[i].lid);
+        if (i == 0) {
+            QVERIFY(composed);
+            QCOMPARE(composer.changed(), QRegion(whole.rect()));
+            shown = composer.frame().copy();
+        } else {
+            QCOMPARE(composed, !composer.changed().isEmpty());
+            if (partOnly && !steps[i].lid && !steps[i - 1].lid)
+                QVERIFY(composer.changed().boundingRect().size() != whole.size());
+            copyArea(shown, composer.frame(), composer.changed());
+        }
+        QVERIFY2(composer.frame() == whole, qPrintable(QStringLiteral("composed, step %1").arg(i)));
+        QVERIFY2(shown == whole, qPrintable(QStringLiteral("shown, step %1").arg(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFrameRenderer)

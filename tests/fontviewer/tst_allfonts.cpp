@@ -61,6 +61,8 @@ private:
 
 void TestAllFonts::init()
 {
+    // Printing runs on a thread of its own, which must make nothing whose parent lives here.
+    QTest::failOnWarning(QRegularExpression(u"^QObject: Cannot create children"_qs));
     m_viewer = new TForm1;
     m_viewer->LoadFontList(kFaces);
     m_sheet = new TListForm;

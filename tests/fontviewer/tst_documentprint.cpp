@@ -91,6 +91,7 @@ class TestDocumentPrint : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void pagesAsWholeLayout_data();
     void pagesAsWholeLayout();
     void failingDeviceIsReportedHere();
@@ -98,6 +99,12 @@ private slots:
 private:
     QTemporaryDir m_folder;
 };
+
+void TestDocumentPrint::init()
+{
+    // The print thread must make nothing whose parent lives on this one.
+    QTest::failOnWarning(QRegularExpression(u"^QObject: Cannot create children"_qs));
+}
 
 void TestDocumentPrint::pagesAsWholeLayout_data()
 {

@@ -114,7 +114,7 @@ void TestFrameTick::stillPointerSleeps()
     MainForm->Timer1Timer();
     QCOMPARE(MainForm->isFrameTickIdle(), idle);
     QCOMPARE(m_pointer->watching, idle);
-    QCOMPARE(frameInterval(), idle ? 1000 : 100);
+    QCOMPARE(frameInterval(), idle ? 2000 : 100);
 }
 
 void TestFrameTick::wakes_data()

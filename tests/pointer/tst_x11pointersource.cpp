@@ -3,7 +3,7 @@
 // the reply to a place's query, and motion after the report raises no other.
 // Run by the end-to-end tests on a display of their own (it needs the xcb
 // platform and xdotool).
-#include "pointer/x11pointersource.h"
+#include "platform/x11/x11pointersource.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "eye/x11windowhints.h"
+#include "platform/x11/x11windowhints.h"
 
 #include <QEvent>
 #include <QGuiApplication>

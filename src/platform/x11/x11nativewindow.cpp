@@ -1,4 +1,4 @@
-#include "eye/x11nativewindow.h"
+#include "platform/x11/x11nativewindow.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

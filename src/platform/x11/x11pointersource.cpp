@@ -1,7 +1,7 @@
-#include "pointer/x11pointersource.h"
+#include "platform/x11/x11pointersource.h"
 
+#include "platform/x11/xinput2requests.h"
 #include "pointer/screendevicepoint.h"
-#include "pointer/xinput2requests.h"
 
 #include <QCursor>
 #include <QGuiApplication>

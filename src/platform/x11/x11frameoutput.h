@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QRect>
+#include <vector>
+
 class QImage;
 class QWidget;
 
 // Puts an eye's frames straight onto its native X11 window: one image request
-// per frame on a graphics context made once, with no shared-memory segment to
+// per changed area on a graphics context made once, with no shared-memory segment to
 // wait for and no clip to set, so a moving frame costs the X server one request
 // and the program no round trip. The toolkit's own painting still serves
 // exposures; the caller keeps the window's backing store equal to the screen.
@@ -19,8 +22,8 @@ public:
     // Whether put() can show `frame` (device pixels) now: an X11 window on screen
     // whose pixels are laid out as the frame's, 32-bit 0xRRGGBB words in the host's order.
     bool canPut(const QImage &frame);
-    // Sends the frame to the window at (0, 0); call only after canPut().
-    void put(const QImage &frame);
+    // Sends the frame's pixels in `area` to the same place on the window; call only after canPut().
+    void put(const QImage &frame, const QRect &area);
 
 private:
     enum class Support { Unknown, Yes, No };
@@ -29,4 +32,5 @@ private:
     Support m_support = Support::Unknown;
     unsigned m_gc = 0;
     unsigned m_depth = 0;
+    std::vector<unsigned char> m_rows; // an area narrower than the frame, row after row
 };

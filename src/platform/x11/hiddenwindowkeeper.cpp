@@ -1,4 +1,4 @@
-#include "panel/hiddenwindowkeeper.h"
+#include "platform/x11/hiddenwindowkeeper.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "eye/x11frameoutput.h"
+#include "platform/x11/x11frameoutput.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <xcb/xcb.h>
 
 namespace {
@@ -108,21 +109,36 @@ bool X11FrameOutput::canPut(const QImage &frame)
     return m_support == Support::Yes;
 }
 
-void X11FrameOutput::put(const QImage &frame)
+void X11FrameOutput::put(const QImage &frame, const QRect &area)
 {
+    const QRect rect = area & frame.rect();
+    if (rect.isEmpty())
+        return;
     xcb_connection_t *connection = x11Connection();
     const auto window = static_cast<xcb_window_t>(m_window->winId());
-    const int stride = frame.bytesPerLine();
-    // A large eye is sent in bands of rows, each within the server's request size.
+    // The server takes rows of the area's own width: a narrower area is packed first.
+    const bool whole = rect.width() == frame.width();
+    const int stride = whole ? frame.bytesPerLine() : rect.width() * 4;
+    if (!whole) {
+        m_rows.resize(static_cast<size_t>(stride) * rect.height());
+        for (int y = 0; y < rect.height(); ++y)
+            std::memcpy(m_rows.data() + y * stride,
+                        frame.constScanLine(rect.top() + y) + rect.left() * 4, stride);
+    }
+    const auto rowData = [&](int y) {
+        return whole ? frame.constScanLine(rect.top() + y) : m_rows.data() + y * stride;
+    };
+    // A large area is sent in bands of rows, each within the server's request size.
     constexpr uint32_t kPutImageHeader = 24;
     const uint32_t maxBytes = xcb_get_maximum_request_length(connection) * 4;
     const int bandRows = std::max<int>(1, (maxBytes - kPutImageHeader) / stride);
-    for (int y = 0; y < frame.height(); y += bandRows) {
-        const int rows = std::min(bandRows, frame.height() - y);
+    for (int y = 0; y < rect.height(); y += bandRows) {
+        const int rows = std::min(bandRows, rect.height() - y);
         xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_gc,
-                      static_cast<uint16_t>(frame.width()), static_cast<uint16_t>(rows), 0,
-                      static_cast<int16_t>(y), 0, static_cast<uint8_t>(m_depth),
-                      static_cast<uint32_t>(stride * rows), frame.constScanLine(y));
+                      static_cast<uint16_t>(rect.width()), static_cast<uint16_t>(rows),
+                      static_cast<int16_t>(rect.left()), static_cast<int16_t>(rect.top() + y), 0,
+                      static_cast<uint8_t>(m_depth), static_cast<uint32_t>(stride * rows),
+                      rowData(y));
     }
     flushBeforeWaiting(connection);
 }
@@ -139,7 +155,7 @@ bool X11FrameOutput::canPut(const QImage &)
     return false;
 }
 
-void X11FrameOutput::put(const QImage &)
+void X11FrameOutput::put(const QImage &, const QRect &)
 {
 }
 

@@ -1,4 +1,4 @@
-#include "pointer/xinput2requests.h"
+#include "platform/x11/xinput2requests.h"
 
 #include <cstdlib>
 #include <sys/uio.h>

@@ -1,0 +1,7 @@
+#include "panel/trayactivation.h"
+
+bool trayIsNotifierHost()
+{
+    // The Windows notification area reports a double click as such.
+    return false;
+}
