@@ -60,6 +60,13 @@ void X11NativeWindow::resize(const QSize &size)
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void X11NativeWindow::holdSize(const QSize &size)
+{
+    // Windows holds a window to the toolkit's minimum and maximum, which lie on either
+    // side of the size: the size itself is the window's to take.
+    resize(size);
+}
+
 void X11NativeWindow::move(const QPoint &place)
 {
     if (const HWND window = nativeHandle(m_window))
