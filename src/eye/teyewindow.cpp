@@ -75,7 +75,8 @@ void TEyeWindow::followRatio(std::optional<qreal> ratio)
 
 qreal TEyeWindow::outlineRatio() const
 {
-    // Only the server can be told a device size the toolkit's logical pixels cannot hold.
+    // Only the native window can be given a device size the toolkit's logical pixels
+    // cannot hold.
     return m_followedRatio && m_native.isAvailable() ? *m_followedRatio : devicePixelRatio();
 }
 

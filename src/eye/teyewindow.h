@@ -39,7 +39,7 @@ public:
     void setShape(const EyeShape &shape);
     // Builds the outline at `ratio` rather than at the ratio of the window's own screen,
     // with the window's device size as on a screen of that ratio; none goes back to its
-    // own. Where the window is no X11 window reached directly, it keeps to its own.
+    // own. Where the native window cannot be reached, the window keeps to its own.
     void followRatio(std::optional<qreal> ratio);
     // The outline of the latest shape, in the window's device pixels.
     const EyeOutline &outline() const { return m_outline; }
