@@ -91,6 +91,8 @@ class ScaleCase(unittest.TestCase):
         self.assertFalse(strange, "colours inside the shape that the eye does not draw")
         middle_row = [x for x in range(image.width) if image.pixel(x, h // 2) != ROOT]
         middle_column = [y for y in range(image.height) if image.pixel(w // 2, y) != ROOT]
+        # A failed check, not an error: a caller waiting for the eye drawn looks again.
+        self.assertTrue(middle_row and middle_column, "nothing of the eye shown")
         # The outline's arithmetic may bring a side one pixel in, never out.
         self.assertLessEqual(middle_row[0], 1, "the eye's left end on its middle row")
         self.assertEqual(middle_row[-1], w - 2, "the eye's right end on its middle row")
