@@ -2,7 +2,7 @@
 
 #include "eye/eyescale.h"
 #include "eye/raster.h"
-#include "platform/x11/x11windowhints.h"
+#include "platform/windowhints.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
 #include "widgets/keyboarduse.h"

@@ -3,8 +3,8 @@
 #include "eye/eyedrag.h"
 #include "eye/outline.h"
 #include "eye/x11windowstacking.h"
-#include "platform/x11/x11frameoutput.h"
-#include "platform/x11/x11nativewindow.h"
+#include "platform/frameoutput.h"
+#include "platform/nativewindow.h"
 #include "settings/eyeplacesettings.h"
 #include "settings/seenvalues.h"
 

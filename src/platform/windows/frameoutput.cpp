@@ -1,4 +1,4 @@
-#include "platform/x11/x11frameoutput.h"
+#include "platform/frameoutput.h"
 
 // On Windows the toolkit's backing store puts each frame on the screen.
 X11FrameOutput::X11FrameOutput(QWidget *window) : m_window(window)

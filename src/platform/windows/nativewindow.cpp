@@ -1,4 +1,4 @@
-#include "platform/x11/x11nativewindow.h"
+#include "platform/nativewindow.h"
 
 #include <QRegion>
 #include <QWidget>

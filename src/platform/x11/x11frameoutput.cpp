@@ -1,4 +1,4 @@
-#include "platform/x11/x11frameoutput.h"
+#include "platform/frameoutput.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>

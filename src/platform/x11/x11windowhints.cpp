@@ -1,4 +1,4 @@
-#include "platform/x11/x11windowhints.h"
+#include "platform/windowhints.h"
 
 #include <QEvent>
 #include <QGuiApplication>
