@@ -8,24 +8,13 @@
 
 #if defined(PUPIX2_HAVE_XCB) && !defined(Q_OS_WIN)
 
+#include "platform/x11/x11connection.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
-
-namespace {
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t *connection)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-} // namespace
 
 class X11NativeWindow::PlaceWatch : public QAbstractNativeEventFilter
 {
