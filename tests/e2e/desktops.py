@@ -62,6 +62,13 @@ GNOME_X11 = Desktop("GNOME Shell on X11 with AppIndicator", "gnome-shell", "appi
 DESKTOPS = [OPENBOX, KWIN, XFCE, GNOME_X11]
 
 
+def desktops_to_run():
+    """DESKTOPS, or only those whose window managers PUPIX2_E2E_DESKTOPS names
+    (PUPIX2_E2E_DESKTOPS=gnome-shell,kwin)."""
+    only = os.environ.get("PUPIX2_E2E_DESKTOPS")
+    return [d for d in DESKTOPS if not only or d.wm in only.split(",")]
+
+
 class DesktopSession(Session):
     """A Session on a real desktop (see Desktop)."""
 

@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from desktops import DESKTOPS, DesktopSession
+from desktops import DesktopSession, desktops_to_run
 from harness import PANEL_TITLE, SCREEN, build_reg, wait_until
 from test_extras import FONT_VIEWER_TITLE, VERSION_TITLE, choose_extra
 from test_panel import CLIENT_SIZE, HIDE_BUTTON, centre
@@ -58,11 +58,7 @@ WATCH_EVERY = 0.05
 class DesktopsTest(unittest.TestCase):
 
     def test_desktops(self):
-        # PUPIX2_E2E_DESKTOPS=gnome-shell,kwin runs only those window managers' rows.
-        only = os.environ.get("PUPIX2_E2E_DESKTOPS")
-        for desktop in DESKTOPS:
-            if only and desktop.wm not in only.split(","):
-                continue
+        for desktop in desktops_to_run():
             with self.subTest(desktop=desktop.name):
                 settings = {"MainForm": {"vis": 0, "pea": 1}}
                 with DesktopSession(desktop, settings=settings) as s:

@@ -4,11 +4,10 @@ there) and come back when it loses the focus or leaves full screen; the
 popup menu's item switches it both ways and the close stores it.  One start
 per desktop, on a screen split into two monitors."""
 
-import os
 import unittest
 
 import xwire
-from desktops import DESKTOPS, DesktopSession
+from desktops import DesktopSession, desktops_to_run
 from harness import SCREEN, wait_until
 from test_panel import open_popup_at, press_menu_mnemonic
 
@@ -46,11 +45,7 @@ class SplitScreenDesktopSession(DesktopSession):
 class OnTopTest(unittest.TestCase):
 
     def test_desktops(self):
-        # PUPIX2_E2E_DESKTOPS=gnome-shell,kwin runs only those window managers' rows.
-        only = os.environ.get("PUPIX2_E2E_DESKTOPS")
-        for desktop in DESKTOPS:
-            if only and desktop.wm not in only.split(","):
-                continue
+        for desktop in desktops_to_run():
             with self.subTest(desktop=desktop.name):
                 with SplitScreenDesktopSession(desktop, settings=SETTINGS) as s:
                     self.run_checks(s, desktop)
