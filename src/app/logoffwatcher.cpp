@@ -1,7 +1,7 @@
 #include "app/logoffwatcher.h"
 
 #include "app/errorline.h"
-#include "app/terminationsignals.h"
+#include "platform/terminationsignals.h"
 #include "panel/tmainform.h"
 
 #include <QGuiApplication>

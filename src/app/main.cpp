@@ -1,5 +1,5 @@
 #include "app/tapplication.h"
-#include "app/terminationsignals.h"
+#include "platform/terminationsignals.h"
 
 int main(int argc, char *argv[])
 {

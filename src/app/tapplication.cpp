@@ -5,7 +5,7 @@
 #include "app/programfile.h"
 #include "app/qttranslations.h"
 #include "app/settingssnapshot.h"
-#include "app/terminationsignals.h"
+#include "platform/terminationsignals.h"
 #include "app/terminationwatch.h"
 #include "app/windowset.h"
 #include "panel/tmainform.h"

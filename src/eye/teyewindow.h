@@ -2,7 +2,7 @@
 
 #include "eye/eyedrag.h"
 #include "eye/outline.h"
-#include "eye/x11windowstacking.h"
+#include "platform/windowstacking.h"
 #include "platform/frameoutput.h"
 #include "platform/nativewindow.h"
 #include "settings/eyeplacesettings.h"

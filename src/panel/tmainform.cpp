@@ -3,7 +3,7 @@
 #include "eye/raster.h"
 #include "faces/japanesefaces.h"
 #include "panel/contextmenurouting.h"
-#include "platform/x11/hiddenwindowkeeper.h"
+#include "panel/hiddenwindowkeeper.h"
 #include "widgets/focusscrollbar.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/namedobject.h"

@@ -1,4 +1,4 @@
-#include "app/terminationsignals.h"
+#include "platform/terminationsignals.h"
 
 #include <QtGlobal>
 

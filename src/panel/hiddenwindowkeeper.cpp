@@ -1,4 +1,4 @@
-#include "platform/x11/hiddenwindowkeeper.h"
+#include "panel/hiddenwindowkeeper.h"
 
 #include <QEvent>
 #include <QGuiApplication>

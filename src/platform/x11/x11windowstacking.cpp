@@ -1,4 +1,4 @@
-#include "eye/x11windowstacking.h"
+#include "platform/windowstacking.h"
 
 #include <QEvent>
 #include <QWidget>
