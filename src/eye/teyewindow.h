@@ -2,9 +2,9 @@
 
 #include "eye/eyedrag.h"
 #include "eye/outline.h"
-#include "platform/windowstacking.h"
 #include "platform/frameoutput.h"
 #include "platform/nativewindow.h"
+#include "platform/windowstacking.h"
 #include "settings/eyeplacesettings.h"
 #include "settings/seenvalues.h"
 

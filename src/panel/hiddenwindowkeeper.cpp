@@ -1,73 +1,10 @@
 #include "panel/hiddenwindowkeeper.h"
 
+#include "platform/withdrawnwindow.h"
+
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
-
-#if defined(PUPIX2_HAVE_XCB) && !defined(Q_OS_WIN)
-#include <cstring>
-#include <xcb/xcb.h>
-
-namespace {
-// Unmaps the window and tells the window manager it is withdrawn (the
-// synthetic UnmapNotify to the root of ICCCM 4.1.4), as the toolkit's own hide does.
-void withdrawNativeWindow(QWindow *window)
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t *connection = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_unmap_window(connection, id);
-
-    xcb_unmap_notify_event_t unmap = {};
-    unmap.response_type = XCB_UNMAP_NOTIFY;
-    unmap.event = root;
-    unmap.window = id;
-    char event[32] = {}; // every event sent is 32 bytes long
-    std::memcpy(event, &unmap, sizeof unmap);
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   event);
-    xcb_flush(connection);
-}
-
-// Moves the native window to `place` (the client area's corner, in the
-// toolkit's pixels) whatever the toolkit believes about where it stands.
-void placeNativeWindow(QWindow *window, QPoint place)
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    // As the toolkit maps a place to the X server's pixels: the corner of the
-    // screen it lies on stays put, and the rest scales from there.
-    const QScreen *screen = QGuiApplication::screenAt(place);
-    if (!screen)
-        screen = window->screen();
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    const QPoint native = origin + ((place - origin) * window->devicePixelRatio());
-    const uint32_t values[] = {static_cast<uint32_t>(native.x()),
-                               static_cast<uint32_t>(native.y())};
-    xcb_configure_window(x11->connection(), static_cast<xcb_window_t>(window->winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(x11->connection());
-}
-} // namespace
-#else
-namespace {
-// Elsewhere a hidden window stays hidden, and where it was put.
-void withdrawNativeWindow(QWindow *)
-{
-}
-
-void placeNativeWindow(QWindow *, QPoint)
-{
-}
-} // namespace
-#endif
 
 HiddenWindowKeeper::HiddenWindowKeeper(QWidget *window)
     : QObject(window), m_window(window), m_place(window->geometry().topLeft())

@@ -1,7 +1,7 @@
 // The control panel's settings: loaded at creation, saved by the close query.
 #include "panel/dozeclock.h"
-#include "panel/tmainform.h"
 #include "panel/hiddenwindowkeeper.h"
+#include "panel/tmainform.h"
 #include "settings/eyeplacesettings.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"

@@ -1,25 +1,15 @@
 #include "platform/frameoutput.h"
+#include "platform/x11/x11connection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
-
-#if defined(PUPIX2_HAVE_XCB) && !defined(Q_OS_WIN)
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace {
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // Whether a window of this depth and visual takes RGB32 scan lines as they are.
 bool takesRgb32(xcb_connection_t *connection, uint8_t depth, xcb_visualid_t visual)
 {
@@ -92,10 +82,10 @@ bool X11FrameOutput::canPut(const QImage &frame)
         const auto window = static_cast<xcb_window_t>(m_window->winId());
         const auto geometryCookie = xcb_get_geometry(connection, window);
         const auto attributesCookie = xcb_get_window_attributes(connection, window);
-        xcb_get_geometry_reply_t *geometry =
-            xcb_get_geometry_reply(connection, geometryCookie, nullptr);
-        xcb_get_window_attributes_reply_t *attributes =
-            xcb_get_window_attributes_reply(connection, attributesCookie, nullptr);
+        const X11Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+        const X11Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
         if (geometry && attributes && takesRgb32(connection, geometry->depth, attributes->visual)) {
             m_depth = geometry->depth;
             m_gc = xcb_generate_id(connection);
@@ -103,8 +93,6 @@ bool X11FrameOutput::canPut(const QImage &frame)
             xcb_create_gc(connection, m_gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
             m_support = Support::Yes;
         }
-        std::free(geometry);
-        std::free(attributes);
     }
     return m_support == Support::Yes;
 }
@@ -142,21 +130,3 @@ void X11FrameOutput::put(const QImage &frame, const QRect &area)
     }
     flushBeforeWaiting(connection);
 }
-
-#else
-
-X11FrameOutput::X11FrameOutput(QWidget *window) : m_window(window)
-{
-}
-X11FrameOutput::~X11FrameOutput() = default;
-
-bool X11FrameOutput::canPut(const QImage &)
-{
-    return false;
-}
-
-void X11FrameOutput::put(const QImage &, const QRect &)
-{
-}
-
-#endif
