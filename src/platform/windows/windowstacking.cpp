@@ -48,7 +48,8 @@ void WindowStacking::setKeptAbove(bool above, WId)
         putInTopmostOrder(m_window, above);
 }
 
-// Full-screen programs are not followed here: the eyes stay topmost over them.
+// Full-screen programs are not followed here: the eyes stay topmost over them, and the
+// watch never names a window.
 class FullScreenWatch::Listener
 {
 };
@@ -58,12 +59,3 @@ FullScreenWatch::FullScreenWatch(QObject *parent) : QObject(parent)
 }
 
 FullScreenWatch::~FullScreenWatch() = default;
-
-void FullScreenWatch::setWindow(WId window, const QRect &area)
-{
-    if (window == m_window && area == m_area)
-        return;
-    m_window = window;
-    m_area = area;
-    emit areaChanged();
-}
