@@ -29,10 +29,13 @@ LINE = re.compile(r"^(\d+):([<>]):([0-9a-f]+):\s*(\S+)")
 class TracedSession(Session):
     """A Session whose program talks to the X server through xtrace."""
 
-    def __init__(self, binary, trace):
+    def __init__(self, binary):
         super().__init__(settings=SETTINGS, window_manager=True, start_program=False,
                          binary=binary)
-        self.trace = trace
+
+    @property
+    def trace(self):
+        return self.tmp / "xtrace.log"
 
     def start(self):
         fake = ":%d" % (200 + os.getpid() % 500)
@@ -79,8 +82,8 @@ def round_trips(trace):
     return trips, replies
 
 
-def measure(binary, label):
-    with TracedSession(binary, Path("/tmp") / ("pupix2-drag-%s-%d.xtrace" % (label, os.getpid()))) as s:
+def measure(binary):
+    with TracedSession(binary) as s:
         s.start()
         eye = s.wait_window("LeftEye", 30)
         x, y, w, h = s.window_geometry(eye)
@@ -108,7 +111,7 @@ def main():
     programs += [tuple(item.split("=", 1)) for item in args.compare]
     print("%-12s %12s  %s" % ("", "round trips", "replies waited for"))
     for label, binary in programs:
-        trips, replies = measure(Path(binary), label.replace(" ", "-"))
+        trips, replies = measure(Path(binary))
         print("%-12s %12s  %s" % (label, trips, ", ".join(replies) or "-"))
 
 
