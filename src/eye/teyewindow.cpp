@@ -50,7 +50,7 @@ void TEyeWindow::FormCreate()
     };
     try {
         auto store = openSettingsStore(kSettingsKeyPath, m_seen);
-        loadEyePlace(*store, m_traits.side, place);
+        loadEyePlace(*store, m_traits.section, place);
     } catch (...) {
         applyPlace();
         throw;
@@ -460,6 +460,6 @@ void TEyeWindow::FormHide()
 {
     auto store = openSettingsStore(kSettingsKeyPath, m_seen);
     const QPoint at = place();
-    saveEyePlace(*store, m_traits.side, {at.x(), at.y(), width(), height()});
+    saveEyePlace(*store, m_traits.section, {at.x(), at.y(), width(), height()});
     store->close();
 }

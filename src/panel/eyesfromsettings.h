@@ -2,7 +2,7 @@
 
 #include "eye/eyelook.h"
 #include "eye/outline.h"
-#include "settings/eyeside.h"
+#include "eye/eyeside.h"
 #include "settings/panelsettings.h"
 
 // How the eyes look for a set of the panel's settings, each value brought into the range of
