@@ -1,8 +1,8 @@
 #pragma once
 
 #include "eye/eyelook.h"
-#include "eye/outline.h"
 #include "eye/eyeside.h"
+#include "eye/outline.h"
 #include "settings/panelsettings.h"
 
 // How the eyes look for a set of the panel's settings, each value brought into the range of

@@ -326,9 +326,8 @@ void TMainForm::FormShow()
         ScrollBar2->setValue(m_settings.pupixh);
         tyrc->setChecked(true);
     }
-    for (const EyeSide side : {EyeSide::Left, EyeSide::Right})
-        if (std::exchange(m_refreshWanted[side == EyeSide::Left ? 0 : 1], false))
-            refreshEye(side);
+    if (std::exchange(m_refreshWanted, false))
+        refreshEyes();
     if (m_settings.shut && N1->isEnabled())
         N1->trigger();
 }

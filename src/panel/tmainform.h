@@ -158,7 +158,7 @@ private:
     int FSizeOffset = 0; // height minus width, kept while tyrc links them; not stored
     // Refreshes asked for while FormShow puts the record on the controls wait for its end.
     bool m_holdRefresh = false;
-    bool m_refreshWanted[2] = {false, false};
+    bool m_refreshWanted = false;
 
     // Controls
     QLabel *Label6 = nullptr;            // 「　横」, 「横×縦」 while linked

@@ -58,7 +58,7 @@ void TMainForm::refreshEyes()
 void TMainForm::refreshEye(EyeSide side)
 {
     if (m_holdRefresh) {
-        m_refreshWanted[side == EyeSide::Left ? 0 : 1] = true;
+        m_refreshWanted = true;
         return;
     }
     m_eyes.setShape(side, eyeShape(settingsOnControls(), side));

@@ -1,5 +1,6 @@
 // One step of a size bar or an angle reaches each eye it concerns as one refresh: one new
 // outline (and with it one new window shape) and one paint, shown at once, before any tick.
+// The panel's showing, which puts both stored sizes on the bars, reshapes each eye once.
 #include "support/panelfixture.h"
 #include "widgets/tupdown.h"
 
@@ -44,6 +45,7 @@ private slots:
 
     void oneRefreshPerStep_data();
     void oneRefreshPerStep();
+    void showingReshapesOnce();
 
 private:
     std::unique_ptr<PanelRun> m_run;
@@ -136,6 +138,20 @@ void TestEyeRefresh::oneRefreshPerStep()
     QCoreApplication::processEvents();
     for (int side = 0; side < 2; ++side)
         QCOMPARE(paints[side]->paints, expected[side]);
+}
+
+void TestEyeRefresh::showingReshapesOnce()
+{
+    // Both differ from the bars' designed positions.
+    QVERIFY(m_run->writeMainForm("\"width\"=\"61\"\n\"pupixh\"=\"41\"\n"));
+    createWindowSet([](const std::exception &error) { QFAIL(error.what()); });
+    QSignalSpy leftShapes(LeftEye, &TEyeWindow::outlineChanged);
+    QSignalSpy rightShapes(RightEye, &TEyeWindow::outlineChanged);
+    MainForm->show();
+    QCOMPARE(LeftEye->size(), eyeWindowSize(61, 41));
+    QCOMPARE(RightEye->size(), eyeWindowSize(61, 41));
+    QCOMPARE(leftShapes.count(), 1);
+    QCOMPARE(rightShapes.count(), 1);
 }
 
 QTEST_MAIN(TestEyeRefresh)
