@@ -10,7 +10,6 @@
 #include "app/windowset.h"
 #include "panel/tmainform.h"
 #include "widgets/errorreport.h"
-#include "widgets/lazyimagestyle.h"
 #include "widgets/pupixicon.h"
 #include "widgets/windowaccessible.h"
 
@@ -29,8 +28,6 @@ constexpr std::chrono::milliseconds kTeardownPatience{400};
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), m_snapshot(std::make_shared<SettingsSnapshot>())
 {
-    // Before any widget: the desktop's style, which decodes no picture before it is shown.
-    setStyle(new LazyImageStyle);
     setApplicationName(programTitle());
     // Every handler that loads or saves hands its error here.
     setErrorReporter([this](const std::exception &error) {
