@@ -24,10 +24,6 @@ struct QueueHandOver
 // interface thread.
 QueueHandOver queueHandOver(const QPrinter &printer);
 
-// Readies the calling thread, which is to hand a job over, so that a server that stops answering
-// fails each of the calls made there within some seconds rather than a minute.
-void limitHandOverWaits();
-
 // Follows a job that a print queue has accepted until the queue is done with
 // it, and shows the error box when the queue aborts or stops it: Qt counts a
 // job as printed as soon as the queue has it. Asks the queue twice a second,

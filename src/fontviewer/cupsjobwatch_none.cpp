@@ -6,10 +6,6 @@ QueueHandOver queueHandOver(const QPrinter &)
     return {};
 }
 
-void limitHandOverWaits()
-{
-}
-
 void CupsJobWatch::watch(const QueueHandOver &, QWidget *)
 {
 }
