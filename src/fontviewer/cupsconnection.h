@@ -16,3 +16,8 @@ using CupsConnection = std::unique_ptr<http_t, CupsConnectionClose>;
 // each answer `answerMs` at most, so that a server that stops answering fails the calls made
 // on it within that rather than after a minute each. Empty where no connection could be made.
 CupsConnection connectToPrintServer(int answerMs = kCupsAnswerMs);
+
+// Gives each answer on libcups's own per-thread connection, the one Qt's print support asks
+// on, `answerMs` at most. That connection is reached only through a function libcups exports
+// without declaring it, looked up where it exists; without it those calls keep CUPS's wait.
+void limitDefaultConnection(int answerMs);

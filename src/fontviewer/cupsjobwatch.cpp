@@ -105,6 +105,11 @@ QueueHandOver queueHandOver(const QPrinter &printer)
     return {QString(), queue, job};
 }
 
+void limitHandOverWaits()
+{
+    limitDefaultConnection(kHandOverAnswerMs);
+}
+
 void CupsJobWatch::watch(const QueueHandOver &handOver, QWidget *owner)
 {
     if (handOver.job > 0)

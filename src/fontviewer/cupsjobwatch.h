@@ -24,6 +24,10 @@ struct QueueHandOver
 // interface thread.
 QueueHandOver queueHandOver(const QPrinter &printer);
 
+// Bounds each answer the hand-over waits for on the calling thread, so that a server that stops
+// answering fails the job rather than holding its thread for minutes.
+void limitHandOverWaits();
+
 // Follows a job that a print queue has accepted until the queue is done with
 // it, and shows the error box when the queue aborts or stops it: Qt counts a
 // job as printed as soon as the queue has it. Asks the queue twice a second,

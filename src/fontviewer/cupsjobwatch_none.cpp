@@ -6,6 +6,10 @@ QueueHandOver queueHandOver(const QPrinter &)
     return {};
 }
 
+void limitHandOverWaits()
+{
+}
+
 void CupsJobWatch::watch(const QueueHandOver &, QWidget *)
 {
 }

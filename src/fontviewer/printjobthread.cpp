@@ -36,6 +36,7 @@ std::atomic<PrintJobState> g_state{PrintJobState::None};
 
 void run(QPrinter &printer, const std::function<void(QPrinter &)> &job, Job &shared)
 {
+    limitHandOverWaits();
     PrintJobEnd end;
     try {
         job(printer);

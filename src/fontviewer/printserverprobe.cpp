@@ -108,8 +108,10 @@ bool printServerAnswers(QWidget *owner, const QString &printer)
     wait.exec();
     if (!waited)
         return false; // the program is ending: the loop was told to leave
-    if (question.answered())
+    if (question.answered()) {
+        limitDefaultConnection(kCupsAnswerMs);
         return true;
+    }
     showPrintError(owner, question.notAnsweringText(printer));
     return false;
 }
