@@ -5,6 +5,7 @@
 #include "frameloop/eyeframeloop.h"
 #include "panel/contextmenurouting.h"
 #include "platform/x11/hiddenwindowkeeper.h"
+#include "widgets/errorreport.h"
 #include "widgets/focusscrollbar.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/namedobject.h"
@@ -388,7 +389,8 @@ void TMainForm::tyrcClick()
 
 void TMainForm::LeftCheckClick()
 {
-    m_eyes.setVisible(EyeSide::Right, LeftCheck->isChecked());
+    if (!reportingErrors([this] { m_eyes.setVisible(EyeSide::Right, LeftCheck->isChecked()); }))
+        return;
     m_settings.monoEye = LeftCheck->isChecked();
 }
 
