@@ -5,6 +5,7 @@
 #include "faces/japanesefaces.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
+#include "ui_tcalendarform.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
@@ -12,10 +13,8 @@
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QSpinBox>
 #include <QTableView>
-#include <QVBoxLayout>
 
 TCalendarForm *CalendarForm = nullptr;
 
@@ -23,9 +22,6 @@ namespace {
 // The calendar keeps its place beside the program's own key, not inside it.
 constexpr const char *kSection = "Calendar";
 constexpr QPoint kDesignedPlace(216, 109);
-// The designed outer size 184 x 215 less a small tool-window frame.
-constexpr QSize kClientSize(178, 192);
-constexpr int kClockHeight = 41;
 
 // The calendar's own header reads "12月 2026"; Japanese writes the year first,
 // with 年 after it. The year button goes before the month button, keeping the
@@ -60,8 +56,7 @@ void nameMonthArrows(QCalendarWidget *calendar)
     }
     if (auto *yearEdit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
         yearEdit->setAccessibleName(QStringLiteral("年"));
-    // The calendar, whose one stop for the keyboard is its grid of days.
-    calendar->setAccessibleName(QStringLiteral("月のカレンダー"));
+    // The calendar's one stop for the keyboard is its grid of days.
     if (auto *grid = calendar->findChild<QTableView *>())
         grid->setAccessibleName(QStringLiteral("日付"));
 }
@@ -70,73 +65,43 @@ void nameMonthArrows(QCalendarWidget *calendar)
 TCalendarForm::TCalendarForm()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint)
+                           Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TCalendarForm>())
 {
-    setObjectName(QStringLiteral("CalendarForm"));
-    setWindowTitle(QStringLiteral("カレンダー"));
     setFont(windowFont(kWindowFace, 12));
-
-    createControls();
+    CalendarTableAccessible::install();
+    ui->setupUi(this);
+    prepareCalendar();
+    connect(ui->dxfClock1, &TDrumClock::hourChanged, this, &TCalendarForm::dxfClock1HourChange);
     showFocusFromTheStart(this);
 
     // Places are those of the client area, as for the control panel, so a
     // window frame cannot shift the calendar from one run to the next.
-    setGeometry(QRect(kDesignedPlace, kClientSize.expandedTo(minimumSizeHint())));
+    setGeometry(QRect(kDesignedPlace, size().expandedTo(minimumSizeHint())));
 }
 
 TCalendarForm::~TCalendarForm()
 {
     // The year's spin box reports losing the focus while the children are deleted, when this
     // form is no longer whole: its signals stop reaching the form first.
-    MonthCalendar->disconnect(this);
+    ui->MonthCalendar->disconnect(this);
     if (auto *yearEdit =
-            MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
+            ui->MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
         yearEdit->disconnect(this);
 }
 
-void TCalendarForm::createControls()
+void TCalendarForm::prepareCalendar()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
-    auto *upper = new QVBoxLayout(Panel1);
-    upper->setContentsMargins(0, 0, 0, 0); // the frame's own bevel is the margin
-    CalendarTableAccessible::install();
-    MonthCalendar = new QCalendarWidget(Panel1);
-    MonthCalendar->setObjectName(QStringLiteral("MonthCalendar"));
-    // Japanese month and day names, as everywhere in the program; they also
-    // keep the calendar narrow enough for the designed width.
-    MonthCalendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    putYearFirst(MonthCalendar);
-    nameMonthArrows(MonthCalendar);
+    putYearFirst(ui->MonthCalendar);
+    nameMonthArrows(ui->MonthCalendar);
     // The calendar writes the year's number anew whenever the page turns or the
     // year is typed; each time 年 is put after it.
-    connect(MonthCalendar, &QCalendarWidget::currentPageChanged, this,
+    connect(ui->MonthCalendar, &QCalendarWidget::currentPageChanged, this,
             &TCalendarForm::showYearInJapanese);
     if (auto *yearEdit =
-            MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
+            ui->MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
         connect(yearEdit, &QSpinBox::editingFinished, this, &TCalendarForm::showYearInJapanese);
     showYearInJapanese();
-    upper->addWidget(MonthCalendar);
-    layout->addWidget(Panel1, 1);
-
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(kClockHeight);
-    auto *lower = new QVBoxLayout(Panel2);
-    lower->setContentsMargins(0, 0, 0, 0);
-    dxfClock1 = new TDrumClock(Panel2);
-    dxfClock1->setObjectName(QStringLiteral("dxfClock1"));
-    lower->addWidget(dxfClock1);
-    layout->addWidget(Panel2);
-
-    connect(dxfClock1, &TDrumClock::hourChanged, this, &TCalendarForm::dxfClock1HourChange);
 }
 
 void TCalendarForm::FormCreate()
@@ -144,7 +109,7 @@ void TCalendarForm::FormCreate()
     QPoint place = geometry().topLeft();
     const auto apply = [&] {
         setGeometry(onScreenWindowPlace(place, size(), kDesignedPlace));
-        MonthCalendar->setSelectedDate(dxfClock1->currentTime().date());
+        ui->MonthCalendar->setSelectedDate(ui->dxfClock1->currentTime().date());
     };
     try {
         auto store = openSettingsStore(kCalendarKeyPath, m_seen);
@@ -175,13 +140,13 @@ void TCalendarForm::closeEvent(QCloseEvent *event)
 
 void TCalendarForm::showYearInJapanese()
 {
-    if (auto *year =
-            MonthCalendar->findChild<QAbstractButton *>(QStringLiteral("qt_calendar_yearbutton")))
-        year->setText(QStringLiteral("%1年").arg(MonthCalendar->yearShown()));
+    if (auto *year = ui->MonthCalendar->findChild<QAbstractButton *>(
+            QStringLiteral("qt_calendar_yearbutton")))
+        year->setText(QStringLiteral("%1年").arg(ui->MonthCalendar->yearShown()));
 }
 
 void TCalendarForm::dxfClock1HourChange(const QDateTime &, const QDateTime &)
 {
     // The selection stays on the day it was opened at; only the view is redrawn.
-    MonthCalendar->repaint();
+    ui->MonthCalendar->repaint();
 }

@@ -3,11 +3,12 @@
 #include "settings/seenvalues.h"
 
 #include <QWidget>
+#include <memory>
 
-class QCalendarWidget;
 class QDateTime;
-class QFrame;
-class TDrumClock;
+namespace Ui {
+class TCalendarForm;
+}
 
 // The calendar: a month calendar opened at today above a running drum clock.
 // Created hidden at start-up; closing it only hides it, and saves its place.
@@ -29,14 +30,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void createControls();
+    void prepareCalendar();
     void showYearInJapanese();
     void dxfClock1HourChange(const QDateTime &now, const QDateTime &previous); // each new hour
 
-    QFrame *Panel1 = nullptr;                 // holds the month
-    QCalendarWidget *MonthCalendar = nullptr; // the month, opened at today
-    QFrame *Panel2 = nullptr;                 // holds the clock
-    TDrumClock *dxfClock1 = nullptr;          // the running drum clock
+    // Panel1 holds MonthCalendar, the month opened at today; Panel2 holds dxfClock1, the
+    // running drum clock.
+    std::unique_ptr<Ui::TCalendarForm> ui;
 
     SeenValues m_seen; // what the store held of the calendar's place as last read or written
 };
