@@ -2,9 +2,12 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
-class QLabel;
 class QProgressBar;
+namespace Ui {
+class TProgForm;
+}
 
 // "Please wait" while the all-fonts sheet is built; each build makes one.
 class TProgForm : public QWidget
@@ -13,6 +16,7 @@ class TProgForm : public QWidget
 
 public:
     explicit TProgForm(QWidget *parent = nullptr);
+    ~TProgForm() override;
 
     // Shows the window and returns once it is on screen and painted, or after a
     // deadline where no exposure comes. Meanwhile only window-system events other
@@ -20,11 +24,10 @@ public:
     // until the caller returns to its loop.
     void showPainted();
 
-    QProgressBar *ProgressBar1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr; // the form's, for the build to step
 
 private:
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
+    std::unique_ptr<Ui::TProgForm> ui;
 };
 
 // The progress window made at start-up; each build of the sheet makes its own.
