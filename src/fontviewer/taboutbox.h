@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
-class QLabel;
-class QPushButton;
+namespace Ui {
+class TAboutBox;
+}
 
 // The font viewer's version box; each use makes one, released when closed.
 class TAboutBox : public QDialog
@@ -13,15 +15,12 @@ class TAboutBox : public QDialog
 
 public:
     explicit TAboutBox(QWidget *parent = nullptr);
+    ~TAboutBox() override;
 
     void OKButtonClick();
 
 private:
-    QLabel *ProgramIcon = nullptr;
-    QLabel *ProductName = nullptr;
-    QLabel *Version = nullptr;
-    QLabel *Copyright = nullptr;
-    QPushButton *OKButton = nullptr;
+    std::unique_ptr<Ui::TAboutBox> ui;
 };
 
 // The box the window set makes at start-up; it is never shown, as each use
