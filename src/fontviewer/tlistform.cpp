@@ -9,12 +9,12 @@
 #include "fontviewer/sharedprinter.h"
 #include "fontviewer/tprogform.h"
 #include "fontviewer/viewerglyphs.h"
+#include "ui_tlistform.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
 #include <QEventLoop>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextDocumentLayout>
@@ -29,7 +29,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <memory>
 
 TListForm *ListForm = nullptr;
@@ -39,20 +38,20 @@ const QString kSampleEnd = QStringLiteral("\u3000\u3000\u3000");
 constexpr int kFaceNumber = QTextFormat::UserProperty + 1;
 } // namespace
 
-TListForm::TListForm() : QWidget(nullptr, Qt::Window)
+TListForm::TListForm() : QWidget(nullptr, Qt::Window), ui(std::make_unique<Ui::TListForm>())
 {
-    setObjectName(QStringLiteral("ListForm"));
-    setWindowTitle(QStringLiteral("ビューワ"));
     setFont(windowFont(kWindowFace, 12));
-    createControls();
-    createMenus();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(MainMenu1);
-    layout->addWidget(Panel1);
-    layout->addWidget(RichEdit1, 1);
-    resize(458, 366);
+    ui->setupUi(this);
+    ui->layout->setMenuBar(ui->MainMenu1);
+    // The captions size their labels, in whatever face stands in for the window face.
+    for (QLabel *label : {ui->Label1, ui->Label2})
+        label->adjustSize();
+    ui->SpeedButton1->setIcon(printerGlyph());
+    m_farLines = new FarLinesRelease(ui->RichEdit1);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TListForm::SpeedButton1Click);
+    connect(ui->Exit1, &QAction::triggered, this, &TListForm::Exit1Click);
+    connect(ui->Print1, &QAction::triggered, this, &TListForm::Print1Click);
+    connect(ui->Help1, &QAction::triggered, this, &TListForm::Help1Click);
     openContextMenusWithShiftF10(this);
     showFocusFromTheStart(this);
 }
@@ -62,48 +61,6 @@ TListForm::~TListForm() = default;
 TProgForm *TListForm::progressWindow() const
 {
     return m_progress;
-}
-
-void TListForm::createControls()
-{
-    Panel1 = new QFrame(this);
-    Panel1->setFixedHeight(32);
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(16, 6, 23, 22);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setIcon(printerGlyph());
-    SpeedButton1->setIconSize(QSize(16, 16));
-    SpeedButton1->setAccessibleName(QStringLiteral("印刷"));
-    connect(SpeedButton1, &QToolButton::clicked, this, &TListForm::SpeedButton1Click);
-    Label1 = new QLabel(QStringLiteral("フォントサイズ"), Panel1);
-    Label1->move(82, 8);
-    Label2 = new QLabel(QStringLiteral("Label2"), Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(168, 8);
-
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setTabChangesFocus(true);
-    RichEdit1->setAccessibleName(QStringLiteral("全フォントの見本"));
-    m_farLines = new FarLinesRelease(RichEdit1);
-}
-
-void TListForm::createMenus()
-{
-    MainMenu1 = new QMenuBar(this);
-    Exit1 = MainMenu1->addAction(QStringLiteral("終了 (&X)"));
-    Print1 = MainMenu1->addAction(QStringLiteral("印刷 (&P)"));
-    Help1 = MainMenu1->addAction(QStringLiteral("ヘルプ (&H)"));
-    Exit1->setObjectName(QStringLiteral("Exit1"));
-    Print1->setObjectName(QStringLiteral("Print1"));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    connect(Exit1, &QAction::triggered, this, &TListForm::Exit1Click);
-    connect(Print1, &QAction::triggered, this, &TListForm::Print1Click);
-    connect(Help1, &QAction::triggered, this, &TListForm::Help1Click);
 }
 
 void TListForm::showModal(const SheetContent &content)
@@ -143,7 +100,7 @@ void TListForm::hideEvent(QHideEvent *event)
 
 void TListForm::FormShow()
 {
-    Label2->setText(m_content.sizeText);
+    ui->Label2->setText(m_content.sizeText);
     BuildSheet();
 }
 
@@ -170,8 +127,8 @@ void TListForm::BuildSheet()
     // Built apart from the view and then handed to it whole. The view lays out
     // only the lines it shows, so a face is loaded when its lines come on screen
     // and a sheet of thousands of faces opens and reaches its end at once.
-    const QPointer<QTextDocument> shown = RichEdit1->document();
-    auto *document = new QTextDocument(RichEdit1);
+    const QPointer<QTextDocument> shown = ui->RichEdit1->document();
+    auto *document = new QTextDocument(ui->RichEdit1);
     document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     document->setDefaultFont(shown->defaultFont());
     document->setDefaultTextOption(shown->defaultTextOption());
@@ -217,11 +174,11 @@ void TListForm::BuildSheet()
     }
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
-    RichEdit1->setDocument(document); // releases the view's first document itself
+    ui->RichEdit1->setDocument(document); // releases the view's first document itself
     m_farLines->reset();
-    if (shown && shown->parent() == RichEdit1)
+    if (shown && shown->parent() == ui->RichEdit1)
         delete shown;
-    RichEdit1->moveCursor(QTextCursor::Start);
+    ui->RichEdit1->moveCursor(QTextCursor::Start);
 }
 
 QPrintDialog *TListForm::PrSetD()
@@ -242,7 +199,7 @@ void TListForm::SpeedButton1Click()
     // The sheet as it stands now, the job's own: it runs on a thread of its own, while the sheet
     // stays open to edits, and may outlive the sheet's content when its server stops answering.
     // Released where the sheet lives.
-    const std::shared_ptr<QTextDocument> sheet(RichEdit1->document()->clone(),
+    const std::shared_ptr<QTextDocument> sheet(ui->RichEdit1->document()->clone(),
                                                [](QTextDocument *copy) { copy->deleteLater(); });
     printOnSharedPrinter(this, [sheet](QPrinter &printer) {
         printer.setDocName(QStringLiteral("フォントビューワ"));
@@ -252,7 +209,7 @@ void TListForm::SpeedButton1Click()
 
 void TListForm::Print1Click()
 {
-    SpeedButton1->click();
+    ui->SpeedButton1->click();
 }
 
 void TListForm::Exit1Click()
