@@ -229,9 +229,9 @@ void TMainForm::createAngleRows(QWidget *client)
         row.edit = named(new QLineEdit(client), row.names[1]);
         row.edit->setGeometry(168, row.y, 38, 20);
         row.edit->setToolTip(row.hint);
-        row.upDown = named(new TUpDown(row.edit, PanelSettings::angleRange.minimum,
-                                       PanelSettings::angleRange.maximum, client),
-                           row.names[2]);
+        row.upDown = named(new TUpDown(client), row.names[2]);
+        row.upDown->attach(row.edit, PanelSettings::angleRange.minimum,
+                           PanelSettings::angleRange.maximum);
         row.upDown->setGeometry(206, row.y, 16, 20);
         row.upDown->setAccessibleCaption(row.caption, QStringLiteral("度"));
     }
