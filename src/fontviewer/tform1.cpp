@@ -12,6 +12,7 @@
 #include "fontviewer/viewerglyphs.h"
 #include "ui_tform1.h"
 #include "widgets/keyboarduse.h"
+#include "widgets/namedobject.h"
 #include "widgets/tupdown.h"
 #include "widgets/windowplace.h"
 
@@ -236,10 +237,8 @@ void TForm1::SpeedButton3Click()
 
 QPrintDialog *TForm1::PrSetup()
 {
-    if (!m_prSetup) {
-        m_prSetup = new CheckedPrintDialog(&sharedPrinter(), this);
-        m_prSetup->setObjectName(QStringLiteral("PrSetup"));
-    }
+    if (!m_prSetup)
+        m_prSetup = named(new CheckedPrintDialog(&sharedPrinter(), this), "PrSetup");
     return m_prSetup;
 }
 

@@ -11,6 +11,7 @@
 #include "fontviewer/viewerglyphs.h"
 #include "ui_tlistform.h"
 #include "widgets/keyboarduse.h"
+#include "widgets/namedobject.h"
 #include "widgets/windowplace.h"
 
 #include <QEventLoop>
@@ -183,10 +184,8 @@ void TListForm::BuildSheet()
 
 QPrintDialog *TListForm::PrSetD()
 {
-    if (!m_prSetD) {
-        m_prSetD = new CheckedPrintDialog(&sharedPrinter(), this);
-        m_prSetD->setObjectName(QStringLiteral("PrSetD"));
-    }
+    if (!m_prSetD)
+        m_prSetD = named(new CheckedPrintDialog(&sharedPrinter(), this), "PrSetD");
     return m_prSetD;
 }
 
