@@ -5,7 +5,6 @@
 #include "faces/japanesefaces.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
-#include "ui_tcalendarform.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
@@ -65,14 +64,13 @@ void nameMonthArrows(QCalendarWidget *calendar)
 TCalendarForm::TCalendarForm()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TCalendarForm>())
+                           Qt::WindowCloseButtonHint)
 {
     setFont(windowFont(kWindowFace, 12));
     CalendarTableAccessible::install();
-    ui->setupUi(this);
+    setupUi(this);
     prepareCalendar();
-    connect(ui->dxfClock1, &TDrumClock::hourChanged, this, &TCalendarForm::dxfClock1HourChange);
+    connect(dxfClock1, &TDrumClock::hourChanged, this, &TCalendarForm::dxfClock1HourChange);
     showFocusFromTheStart(this);
 
     // Places are those of the client area, as for the control panel, so a
@@ -84,22 +82,22 @@ TCalendarForm::~TCalendarForm()
 {
     // The year's spin box reports losing the focus while the children are deleted, when this
     // form is no longer whole: its signals stop reaching the form first.
-    ui->MonthCalendar->disconnect(this);
+    MonthCalendar->disconnect(this);
     if (auto *yearEdit =
-            ui->MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
+            MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
         yearEdit->disconnect(this);
 }
 
 void TCalendarForm::prepareCalendar()
 {
-    putYearFirst(ui->MonthCalendar);
-    nameMonthArrows(ui->MonthCalendar);
+    putYearFirst(MonthCalendar);
+    nameMonthArrows(MonthCalendar);
     // The calendar writes the year's number anew whenever the page turns or the
     // year is typed; each time 年 is put after it.
-    connect(ui->MonthCalendar, &QCalendarWidget::currentPageChanged, this,
+    connect(MonthCalendar, &QCalendarWidget::currentPageChanged, this,
             &TCalendarForm::showYearInJapanese);
     if (auto *yearEdit =
-            ui->MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
+            MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
         connect(yearEdit, &QSpinBox::editingFinished, this, &TCalendarForm::showYearInJapanese);
     showYearInJapanese();
 }
@@ -109,7 +107,7 @@ void TCalendarForm::FormCreate()
     QPoint place = geometry().topLeft();
     const auto apply = [&] {
         setGeometry(onScreenWindowPlace(place, size(), kDesignedPlace));
-        ui->MonthCalendar->setSelectedDate(ui->dxfClock1->currentTime().date());
+        MonthCalendar->setSelectedDate(dxfClock1->currentTime().date());
     };
     try {
         auto store = openSettingsStore(kCalendarKeyPath, m_seen);
@@ -140,13 +138,13 @@ void TCalendarForm::closeEvent(QCloseEvent *event)
 
 void TCalendarForm::showYearInJapanese()
 {
-    if (auto *year = ui->MonthCalendar->findChild<QAbstractButton *>(
-            QStringLiteral("qt_calendar_yearbutton")))
-        year->setText(QStringLiteral("%1年").arg(ui->MonthCalendar->yearShown()));
+    if (auto *year =
+            MonthCalendar->findChild<QAbstractButton *>(QStringLiteral("qt_calendar_yearbutton")))
+        year->setText(QStringLiteral("%1年").arg(MonthCalendar->yearShown()));
 }
 
 void TCalendarForm::dxfClock1HourChange(const QDateTime &, const QDateTime &)
 {
     // The selection stays on the day it was opened at; only the view is redrawn.
-    ui->MonthCalendar->repaint();
+    MonthCalendar->repaint();
 }

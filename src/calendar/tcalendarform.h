@@ -1,18 +1,15 @@
 #pragma once
 
 #include "settings/seenvalues.h"
+#include "ui_tcalendarform.h"
 
 #include <QWidget>
-#include <memory>
 
 class QDateTime;
-namespace Ui {
-class TCalendarForm;
-}
 
 // The calendar: a month calendar opened at today above a running drum clock.
 // Created hidden at start-up; closing it only hides it, and saves its place.
-class TCalendarForm : public QWidget
+class TCalendarForm : public QWidget, private Ui::TCalendarForm
 {
     Q_OBJECT
 
@@ -33,10 +30,6 @@ private:
     void prepareCalendar();
     void showYearInJapanese();
     void dxfClock1HourChange(const QDateTime &now, const QDateTime &previous); // each new hour
-
-    // Panel1 holds MonthCalendar, the month opened at today; Panel2 holds dxfClock1, the
-    // running drum clock.
-    std::unique_ptr<Ui::TCalendarForm> ui;
 
     SeenValues m_seen; // what the store held of the calendar's place as last read or written
 };

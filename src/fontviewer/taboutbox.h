@@ -1,26 +1,19 @@
 #pragma once
 
+#include "ui_taboutbox.h"
+
 #include <QDialog>
 #include <QPointer>
-#include <memory>
-
-namespace Ui {
-class TAboutBox;
-}
 
 // The font viewer's version box; each use makes one, released when closed.
-class TAboutBox : public QDialog
+class TAboutBox : public QDialog, private Ui::TAboutBox
 {
     Q_OBJECT
 
 public:
     explicit TAboutBox(QWidget *parent = nullptr);
-    ~TAboutBox() override;
 
     void OKButtonClick();
-
-private:
-    std::unique_ptr<Ui::TAboutBox> ui;
 };
 
 // The box the window set makes at start-up; it is never shown, as each use

@@ -10,7 +10,6 @@
 #include "fontviewer/taboutbox.h"
 #include "fontviewer/tlistform.h"
 #include "fontviewer/viewerglyphs.h"
-#include "ui_tform1.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/namedobject.h"
 #include "widgets/tupdown.h"
@@ -37,14 +36,14 @@ namespace {
 constexpr int kListWidth = 161;
 } // namespace
 
-TForm1::TForm1() : QWidget(nullptr, Qt::Window), ui(std::make_unique<Ui::TForm1>())
+TForm1::TForm1() : QWidget(nullptr, Qt::Window)
 {
     setFont(windowFont(kWindowFace, 12));
-    ui->setupUi(this);
-    ui->layout->setMenuBar(ui->MainMenu1);
+    setupUi(this);
+    windowLayout->setMenuBar(MainMenu1);
     // The captions size their labels and boxes, in whatever face stands in for the window face.
     for (QWidget *captioned :
-         std::initializer_list<QWidget *>{ui->Label3, ui->Label2, ui->CheckBox1, ui->CheckBox2})
+         std::initializer_list<QWidget *>{Label3, Label2, CheckBox1, CheckBox2})
         captioned->adjustSize();
     prepareTopBar();
     preparePanes();
@@ -61,41 +60,41 @@ TForm1::~TForm1()
 
 void TForm1::prepareTopBar()
 {
-    ui->SpeedButton3->setIcon(tableGlyph());
-    ui->SpeedButton2->setIcon(printerGlyph());
-    connect(ui->SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
-    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TForm1::BitBtn2Click);
-    for (QCheckBox *box : {ui->CheckBox1, ui->CheckBox2})
+    SpeedButton3->setIcon(tableGlyph());
+    SpeedButton2->setIcon(printerGlyph());
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::BitBtn2Click);
+    for (QCheckBox *box : {CheckBox1, CheckBox2})
         connect(box, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
 
-    ui->Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
-    ui->UpDown1->attach(ui->Edit1, 5, 50);
-    ui->UpDown1->setPosition(15);
-    ui->UpDown1->setAccessibleCaption(ui->Label1->text(), QStringLiteral("ポイント"));
-    connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
+    UpDown1->attach(Edit1, 5, 50);
+    UpDown1->setPosition(15);
+    UpDown1->setAccessibleCaption(Label1->text(), QStringLiteral("ポイント"));
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
 }
 
 void TForm1::preparePanes()
 {
     // Mouse and keyboard both move the current row; selecting by program blocks this.
-    connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
 
-    ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QFont preview(installedFace(kWindowFace));
     preview.setPixelSize(29);
-    ui->Memo1->setFont(preview);
-    m_fallback = new FallbackHighlighter(ui->Memo1->document(), installedFace(kWindowFace));
+    Memo1->setFont(preview);
+    m_fallback = new FallbackHighlighter(Memo1->document(), installedFace(kWindowFace));
 
-    ui->Splitter1->setStretchFactor(1, 1);
-    ui->Splitter1->setSizes({kListWidth, width() - kListWidth - ui->Splitter1->handleWidth()});
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({kListWidth, width() - kListWidth - Splitter1->handleWidth()});
 }
 
 void TForm1::connectMenus()
 {
-    connect(ui->Menu1, &QAction::triggered, this, &TForm1::Menu1Click);
-    connect(ui->A1, &QAction::triggered, this, &TForm1::A1Click);
-    connect(ui->S1, &QAction::triggered, this, &TForm1::S1Click);
-    connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
+    connect(Menu1, &QAction::triggered, this, &TForm1::Menu1Click);
+    connect(A1, &QAction::triggered, this, &TForm1::A1Click);
+    connect(S1, &QAction::triggered, this, &TForm1::S1Click);
+    connect(N1, &QAction::triggered, this, &TForm1::N1Click);
 }
 
 void TForm1::FormCreate()
@@ -105,16 +104,16 @@ void TForm1::FormCreate()
 
 void TForm1::LoadFontList(const QStringList &names)
 {
-    ui->ListBox1->clear();
-    ui->ListBox1->addItems(fontListFrom(names));
-    ui->Label2->setText(QString::number(ui->ListBox1->count()));
-    ui->Label2->adjustSize();
-    QFont preview = ui->Memo1->font();
+    ListBox1->clear();
+    ListBox1->addItems(fontListFrom(names));
+    Label2->setText(QString::number(ListBox1->count()));
+    Label2->adjustSize();
+    QFont preview = Memo1->font();
     // With no face at all the preview keeps its designed face.
-    if (ui->ListBox1->count() > 0)
-        useFaceAlone(preview, ui->ListBox1->item(0)->text());
-    preview.setPointSize(ui->UpDown1->position());
-    ui->Memo1->setFont(preview);
+    if (ListBox1->count() > 0)
+        useFaceAlone(preview, ListBox1->item(0)->text());
+    preview.setPointSize(UpDown1->position());
+    Memo1->setFont(preview);
     // Asking the face for its glyphs loads it; a hidden viewer waits until shown.
     if (isVisible())
         m_fallback->setFace(preview);
@@ -123,9 +122,9 @@ void TForm1::LoadFontList(const QStringList &names)
 QStringList TForm1::fontEntries() const
 {
     QStringList entries;
-    entries.reserve(ui->ListBox1->count());
-    for (int i = 0; i < ui->ListBox1->count(); ++i)
-        entries.append(ui->ListBox1->item(i)->text());
+    entries.reserve(ListBox1->count());
+    for (int i = 0; i < ListBox1->count(); ++i)
+        entries.append(ListBox1->item(i)->text());
     return entries;
 }
 
@@ -136,24 +135,24 @@ SheetContent TForm1::sheetContent() const
 
 QString TForm1::selectedFace() const
 {
-    const QListWidgetItem *item = ui->ListBox1->currentItem();
+    const QListWidgetItem *item = ListBox1->currentItem();
     return item ? item->text() : QString();
 }
 
 int TForm1::sizePosition() const
 {
-    return ui->UpDown1->position();
+    return UpDown1->position();
 }
 
 QString TForm1::sizeText() const
 {
-    return ui->Edit1->text();
+    return Edit1->text();
 }
 
 QStringList TForm1::memoDisplayLines() const
 {
     QStringList lines;
-    const QTextDocument *document = ui->Memo1->document();
+    const QTextDocument *document = Memo1->document();
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
@@ -183,37 +182,37 @@ void TForm1::showEvent(QShowEvent *event)
         fitOnScreen(this, nullptr, FirstPlace::WindowManagers);
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
-        m_fallback->setFace(ui->Memo1->font());
+        m_fallback->setFace(Memo1->font());
         FormShow();
     }
 }
 
 void TForm1::FormShow()
 {
-    if (ui->ListBox1->count() == 0)
+    if (ListBox1->count() == 0)
         return;
-    const QSignalBlocker blocker(ui->ListBox1);
-    ui->ListBox1->setCurrentRow(0);
+    const QSignalBlocker blocker(ListBox1);
+    ListBox1->setCurrentRow(0);
 }
 
 void TForm1::ListBox1Click()
 {
-    const QListWidgetItem *item = ui->ListBox1->currentItem();
+    const QListWidgetItem *item = ListBox1->currentItem();
     if (!item)
         return;
-    QFont preview = ui->Memo1->font();
+    QFont preview = Memo1->font();
     useFaceAlone(preview, item->text());
-    ui->Memo1->setFont(preview);
+    Memo1->setFont(preview);
     m_fallback->setFace(preview);
 }
 
 void TForm1::Edit1Change()
 {
-    QFont preview = ui->Memo1->font();
-    if (preview.pointSize() == ui->UpDown1->position())
+    QFont preview = Memo1->font();
+    if (preview.pointSize() == UpDown1->position())
         return;
-    preview.setPointSize(ui->UpDown1->position());
-    ui->Memo1->setFont(preview);
+    preview.setPointSize(UpDown1->position());
+    Memo1->setFont(preview);
 }
 
 void TForm1::CheckBox2Click()
@@ -223,10 +222,10 @@ void TForm1::CheckBox2Click()
 
 void TForm1::UpdatePreviewStyle()
 {
-    QFont preview = ui->Memo1->font();
-    preview.setBold(ui->CheckBox1->isChecked());
-    preview.setItalic(ui->CheckBox2->isChecked());
-    ui->Memo1->setFont(preview);
+    QFont preview = Memo1->font();
+    preview.setBold(CheckBox1->isChecked());
+    preview.setItalic(CheckBox2->isChecked());
+    Memo1->setFont(preview);
 }
 
 void TForm1::SpeedButton3Click()
@@ -249,13 +248,13 @@ void TForm1::BitBtn2Click()
     if (PrSetup()->exec() != QDialog::Accepted)
         return;
     // Read now: the job runs on a thread of its own, while the windows stay live.
-    printOnSharedPrinter(
-        this, [face = selectedFace(), text = ui->Memo1->toPlainText()](QPrinter &device) {
-            LinePrinter printer(&device);
-            printer.open();
-            printSampleSheet(printer, face, text);
-            printer.close();
-        });
+    printOnSharedPrinter(this,
+                         [face = selectedFace(), text = Memo1->toPlainText()](QPrinter &device) {
+                             LinePrinter printer(&device);
+                             printer.open();
+                             printSampleSheet(printer, face, text);
+                             printer.close();
+                         });
 }
 
 void TForm1::Menu1Click()
@@ -265,12 +264,12 @@ void TForm1::Menu1Click()
 
 void TForm1::A1Click()
 {
-    ui->SpeedButton3->click();
+    SpeedButton3->click();
 }
 
 void TForm1::S1Click()
 {
-    ui->SpeedButton2->click();
+    SpeedButton2->click();
 }
 
 void TForm1::N1Click()

@@ -1,24 +1,21 @@
 #pragma once
 
 #include "fontviewer/sheetcontent.h"
+#include "ui_tform1.h"
 
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-#include <memory>
 
 class FallbackHighlighter;
 class QPrintDialog;
 class TAboutBox;
 class TListForm;
-namespace Ui {
-class TForm1;
-}
 
 // The font viewer: the installed faces in a list, an editable sample text in
 // the selected face, and the way to the sample sheet and the all-fonts sheet.
-class TForm1 : public QWidget
+class TForm1 : public QWidget, private Ui::TForm1
 {
     Q_OBJECT
 
@@ -66,11 +63,6 @@ private:
     void preparePanes();
     void connectMenus();
 
-    // The form: the top bar Panel1 (the count Label2, SpeedButton3 「全フォント表示」,
-    // SpeedButton2 「選択フォント印刷」, the bold and italic boxes CheckBox1 and CheckBox2, the
-    // size Edit1 with its arrows UpDown1), then Splitter1 between the faces ListBox1 and the sample
-    // Memo1; MainMenu1 with Menu1, Print1 (A1, S1) and Help1 (N1).
-    std::unique_ptr<Ui::TForm1> ui;
     FallbackHighlighter *m_fallback = nullptr;
     QPrintDialog *m_prSetup = nullptr; // PrSetup, the sample sheet's print dialog
     TListForm *m_listForm = nullptr;

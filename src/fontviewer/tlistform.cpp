@@ -9,7 +9,6 @@
 #include "fontviewer/sharedprinter.h"
 #include "fontviewer/tprogform.h"
 #include "fontviewer/viewerglyphs.h"
-#include "ui_tlistform.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/namedobject.h"
 #include "widgets/windowplace.h"
@@ -39,20 +38,20 @@ const QString kSampleEnd = QStringLiteral("\u3000\u3000\u3000");
 constexpr int kFaceNumber = QTextFormat::UserProperty + 1;
 } // namespace
 
-TListForm::TListForm() : QWidget(nullptr, Qt::Window), ui(std::make_unique<Ui::TListForm>())
+TListForm::TListForm() : QWidget(nullptr, Qt::Window)
 {
     setFont(windowFont(kWindowFace, 12));
-    ui->setupUi(this);
-    ui->layout->setMenuBar(ui->MainMenu1);
+    setupUi(this);
+    windowLayout->setMenuBar(MainMenu1);
     // The captions size their labels, in whatever face stands in for the window face.
-    for (QLabel *label : {ui->Label1, ui->Label2})
+    for (QLabel *label : {Label1, Label2})
         label->adjustSize();
-    ui->SpeedButton1->setIcon(printerGlyph());
-    m_farLines = new FarLinesRelease(ui->RichEdit1);
-    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TListForm::SpeedButton1Click);
-    connect(ui->Exit1, &QAction::triggered, this, &TListForm::Exit1Click);
-    connect(ui->Print1, &QAction::triggered, this, &TListForm::Print1Click);
-    connect(ui->Help1, &QAction::triggered, this, &TListForm::Help1Click);
+    SpeedButton1->setIcon(printerGlyph());
+    m_farLines = new FarLinesRelease(RichEdit1);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TListForm::SpeedButton1Click);
+    connect(Exit1, &QAction::triggered, this, &TListForm::Exit1Click);
+    connect(Print1, &QAction::triggered, this, &TListForm::Print1Click);
+    connect(Help1, &QAction::triggered, this, &TListForm::Help1Click);
     openContextMenusWithShiftF10(this);
     showFocusFromTheStart(this);
 }
@@ -101,7 +100,7 @@ void TListForm::hideEvent(QHideEvent *event)
 
 void TListForm::FormShow()
 {
-    ui->Label2->setText(m_content.sizeText);
+    Label2->setText(m_content.sizeText);
     BuildSheet();
 }
 
@@ -128,8 +127,8 @@ void TListForm::BuildSheet()
     // Built apart from the view and then handed to it whole. The view lays out
     // only the lines it shows, so a face is loaded when its lines come on screen
     // and a sheet of thousands of faces opens and reaches its end at once.
-    const QPointer<QTextDocument> shown = ui->RichEdit1->document();
-    auto *document = new QTextDocument(ui->RichEdit1);
+    const QPointer<QTextDocument> shown = RichEdit1->document();
+    auto *document = new QTextDocument(RichEdit1);
     document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     document->setDefaultFont(shown->defaultFont());
     document->setDefaultTextOption(shown->defaultTextOption());
@@ -175,11 +174,11 @@ void TListForm::BuildSheet()
     }
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
-    ui->RichEdit1->setDocument(document); // releases the view's first document itself
+    RichEdit1->setDocument(document); // releases the view's first document itself
     m_farLines->reset();
-    if (shown && shown->parent() == ui->RichEdit1)
+    if (shown && shown->parent() == RichEdit1)
         delete shown;
-    ui->RichEdit1->moveCursor(QTextCursor::Start);
+    RichEdit1->moveCursor(QTextCursor::Start);
 }
 
 QPrintDialog *TListForm::PrSetD()
@@ -198,7 +197,7 @@ void TListForm::SpeedButton1Click()
     // The sheet as it stands now, the job's own: it runs on a thread of its own, while the sheet
     // stays open to edits, and may outlive the sheet's content when its server stops answering.
     // Released where the sheet lives.
-    const std::shared_ptr<QTextDocument> sheet(ui->RichEdit1->document()->clone(),
+    const std::shared_ptr<QTextDocument> sheet(RichEdit1->document()->clone(),
                                                [](QTextDocument *copy) { copy->deleteLater(); });
     printOnSharedPrinter(this, [sheet](QPrinter &printer) {
         printer.setDocName(QStringLiteral("フォントビューワ"));
@@ -208,7 +207,7 @@ void TListForm::SpeedButton1Click()
 
 void TListForm::Print1Click()
 {
-    ui->SpeedButton1->click();
+    SpeedButton1->click();
 }
 
 void TListForm::Exit1Click()

@@ -1,22 +1,19 @@
 #pragma once
 
 #include "fontviewer/sheetcontent.h"
+#include "ui_tlistform.h"
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 class FarLinesRelease;
 class QEventLoop;
 class QPrintDialog;
 class TProgForm;
-namespace Ui {
-class TListForm;
-}
 
 // The all-fonts sheet: every face it is given with its name in red and the
 // sample text in that face, rebuilt at every showing.
-class TListForm : public QWidget
+class TListForm : public QWidget, private Ui::TListForm
 {
     Q_OBJECT
 
@@ -53,9 +50,6 @@ protected:
 private:
     SheetContent m_content;
     QPointer<TProgForm> m_progress;
-    // The top bar Panel1 holds the printer button SpeedButton1 and Label2, the size as typed in
-    // the viewer; RichEdit1 is the editable sheet of headings and sample lines.
-    std::unique_ptr<Ui::TListForm> ui;
     QPrintDialog *m_prSetD = nullptr; // PrSetD
     QEventLoop *m_modalLoop = nullptr;
     FarLinesRelease *m_farLines = nullptr; // the sheet holds only the lines near its view

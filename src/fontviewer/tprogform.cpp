@@ -1,7 +1,6 @@
 #include "fontviewer/tprogform.h"
 
 #include "faces/japanesefaces.h"
-#include "ui_tprogform.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,23 +19,19 @@ constexpr int kExposureWaitMs = 2000;
 } // namespace
 
 TProgForm::TProgForm(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::TProgForm>())
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    ui->setupUi(this);
-    ProgressBar1 = ui->ProgressBar1;
+    setupUi(this);
     // A navy caption over a white copy one pixel right and one pixel up, in the window face.
     QFont font(installedFace(kWindowFace));
     font.setPixelSize(24);
-    ui->Label1->setFont(font);
-    ui->Label2->setFont(font);
-    ui->Label2->setAttribute(Qt::WA_TranslucentBackground);
+    Label1->setFont(font);
+    Label2->setFont(font);
+    Label2->setAttribute(Qt::WA_TranslucentBackground);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
-
-TProgForm::~TProgForm() = default;
 
 void TProgForm::showPainted()
 {

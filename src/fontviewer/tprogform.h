@@ -1,22 +1,17 @@
 #pragma once
 
+#include "ui_tprogform.h"
+
 #include <QPointer>
 #include <QWidget>
-#include <memory>
-
-class QProgressBar;
-namespace Ui {
-class TProgForm;
-}
 
 // "Please wait" while the all-fonts sheet is built; each build makes one.
-class TProgForm : public QWidget
+class TProgForm : public QWidget, private Ui::TProgForm
 {
     Q_OBJECT
 
 public:
     explicit TProgForm(QWidget *parent = nullptr);
-    ~TProgForm() override;
 
     // Shows the window and returns once it is on screen and painted, or after a
     // deadline where no exposure comes. Meanwhile only window-system events other
@@ -24,10 +19,7 @@ public:
     // until the caller returns to its loop.
     void showPainted();
 
-    QProgressBar *ProgressBar1 = nullptr; // the form's, for the build to step
-
-private:
-    std::unique_ptr<Ui::TProgForm> ui;
+    using Ui::TProgForm::ProgressBar1; // the build steps it
 };
 
 // The progress window made at start-up; each build of the sheet makes its own.
