@@ -22,6 +22,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
+#include <tuple>
 
 TMainForm *MainForm = nullptr;
 
