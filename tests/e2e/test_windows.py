@@ -25,6 +25,13 @@ EXTRAS_ITEMS, VIEWER_ITEM, NOTEPAD_ITEM, CALENDAR_ITEM = 5, 1, 3, 4
 # What Wine draws itself (the tray icon's tooltip) in these faces takes Japanese from IPA Gothic.
 LINKED_FACES = ("Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "Microsoft Sans Serif")
 WINE_START = 120.0  # the first start in a fresh prefix sets up Wine's own services
+# The system's print dialog, titled in the prefix's language.
+PRINT_DIALOG_TITLES = ("印刷", "Print")
+# A TrueType face, as Windows' own are: Wine's PostScript driver sends such a face whole to the
+# printer, and crashes on a face with PostScript outlines (an OpenType .otf such as C059).
+PRINTED_FACE = "IPAGothic"
+# 「選択フォント印刷」 in the viewer's top bar, below the menu bar.
+SHEET_BUTTON = (265, 35)
 
 
 class WineSession(Session):
@@ -191,8 +198,40 @@ class WindowsProgramTest(unittest.TestCase):
                                               None), 5, "the extras submenu")
             self.click_item(s, submenu, extras_index, EXTRAS_ITEMS)
 
+    def print_sample_sheet(self, s, viewer):
+        """Chooses PRINTED_FACE in the viewer's list, presses 「選択フォント印刷」 and 「OK」 in the
+        system's print dialog; the job reaches the private queue in that face."""
+        if not os.environ.get("PUPIX2_CUPS_OUT"):
+            self.skipTest("no private print server (tests/support/with_cups_queue.py needs root)")
+        x, y, _, _ = s.window_geometry(viewer)
+        s.move_pointer(x + 28, y + 78)  # the list's first name
+        s.mousemove_relative(2, 0)
+        s.click(1)
+        s._x(["xdotool", "type", "--delay", "100", PRINTED_FACE])  # the list's own search
+        s.move_pointer(x + SHEET_BUTTON[0] - 2, y + SHEET_BUTTON[1])
+        s.mousemove_relative(2, 0)
+        s.click(1)
+        dialog = wait_until(lambda: next((w for t in PRINT_DIALOG_TITLES
+                                          for w in s.find_windows(t)), None),
+                            30, "the system's print dialog")
+        s.shot("print-dialog")
+        s.key("Return", window=dialog)
+        s.wait_window_gone(dialog)
+
+        def completed():
+            return subprocess.run(["lpstat", "-W", "completed", "-o",
+                                   os.environ["PUPIX2_CUPS_QUEUE"]],
+                                  capture_output=True, text=True).stdout.strip() != ""
+        wait_until(completed, 60, "the job completed on the private queue")
+        printed = Path(os.environ["PUPIX2_CUPS_OUT"]).read_bytes()
+        self.assertIn(b"%PDF", printed[:4096])  # after the queue's job language header
+        # The face's name is in the page's font: the sheet was printed in the chosen face.
+        self.assertIn(PRINTED_FACE.encode(), printed)
+
     def test_installed_program(self):
-        with WineSession(os.environ["PUPIX2_WINDOWS_INSTALLER"]) as s:
+        # Wine's printing asks the private print server, when there is one.
+        env = {"CUPS_SERVER": os.environ["CUPS_SERVER"]} if "CUPS_SERVER" in os.environ else {}
+        with WineSession(os.environ["PUPIX2_WINDOWS_INSTALLER"], extra_env=env) as s:
             code, out = s.wine(str(s.installer), "/S")
             self.assertEqual(code, 0, out)
             with self.subTest("installed for this user, with its Start menu entry"):
@@ -259,6 +298,8 @@ class WindowsProgramTest(unittest.TestCase):
                                        for px in range(8, 150, 2) for py in range(60, 120, 3)),
                            20, "face names in the font viewer's list")
                 s.shot("font-viewer")
+            with self.subTest("the sample sheet printed to a CUPS queue through Wine's printing"):
+                self.print_sample_sheet(s, viewer)
             with self.subTest("the calendar"):
                 self.choose(s, eye_centre, EXTRAS_ITEM, CALENDAR_ITEM)
                 s.wait_window("カレンダー", 30)
