@@ -97,7 +97,11 @@ class WineSession(Session):
                       timeout=60)
         self.set_root_colour(ROOT_COLOUR)
 
-    def start(self):
+    def start(self, through_start=False):
+        """Starts the installed program; through_start: through start /wait, which ends with
+        the program's exit code as Windows gives it (a program that the system ends, at the
+        session's end, Wine kills with SIGKILL). Not by default: the tray icon was then seen
+        left unpainted now and then."""
         exe = self.install_folder / "bin" / "pupix2.exe"
         if not exe.exists():
             raise RuntimeError("no installed program at %s" % exe)
@@ -105,7 +109,10 @@ class WineSession(Session):
         log = open(self.log_path, "ab")
         self._logs.append(log)
         self.exit_code = None
-        self.program = subprocess.Popen(["wine", str(exe)], env=self.wine_env(),
+        argv = ["wine", str(exe)]
+        if through_start:
+            argv[1:1] = ["start", "/wait", "/unix"]
+        self.program = subprocess.Popen(argv, env=self.wine_env(),
                                         cwd=str(self.tmp / "home"), stdin=subprocess.DEVNULL,
                                         stdout=log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
@@ -197,6 +204,24 @@ class WindowsProgramTest(unittest.TestCase):
             submenu = wait_until(lambda: next((m for m in s.popup_menus() if m not in before),
                                               None), 5, "the extras submenu")
             self.click_item(s, submenu, extras_index, EXTRAS_ITEMS)
+
+    def drag_eye(self, s, eye, by):
+        """Drags the eye by hand by about `by`; its new place."""
+        x, y, w, h = s.window_geometry(eye)
+        s.move_pointer(x + w // 2 - 2, y + h // 2)
+        s.mousemove_relative(2, 0)
+        s.mouse_down(1)
+        self.walk_pointer(s, *by, steps=20)
+        s.mouse_up(1)
+        return wait_until(lambda: s.window_geometry(eye)[:2] != (x, y) and
+                          s.window_geometry(eye)[:2], 10, "the dragged eye to move")
+
+    def assert_place_stored(self, s, place):
+        stored = s.reg_export(APP_KEY)
+        self.assertIsNotNone(stored, "nothing under %s" % APP_KEY)
+        self.assertIn(key_path("MainForm"), stored)
+        self.assertEqual(stored[key_path("LeftEye")].get("left"), str(place[0]))
+        self.assertEqual(stored[key_path("LeftEye")].get("top"), str(place[1]))
 
     def print_sample_sheet(self, s, viewer):
         """Chooses PRINTED_FACE in the viewer's list, presses 「選択フォント印刷」 and 「OK」 in the
@@ -311,31 +336,26 @@ class WindowsProgramTest(unittest.TestCase):
                            30, "Wine's Notepad to be shown")
 
             # The left eye dragged by hand to a new place, which the next start restores.
-            lx, ly, lw, lh = s.window_geometry(left)
-            s.move_pointer(lx + lw // 2 - 2, ly + lh // 2)
-            s.mousemove_relative(2, 0)
-            s.mouse_down(1)
-            self.walk_pointer(s, 120, 200, steps=20)
-            s.mouse_up(1)
-            moved = wait_until(lambda: s.window_geometry(left)[:2] != (lx, ly) and
-                               s.window_geometry(left)[:2], 10, "the dragged eye to move")
-
+            moved = self.drag_eye(s, left, (120, 200))
             with self.subTest("終了 ( X ) writes the settings into the registry"):
                 self.choose(s, centre(s.window_geometry(left)), EXIT_ITEM)
                 self.assertEqual(s.wait_exit(30), 0)
-                stored = s.reg_export(APP_KEY)
-                self.assertIsNotNone(stored, "nothing under %s" % APP_KEY)
-                self.assertIn(key_path("MainForm"), stored)
-                self.assertEqual(stored[key_path("LeftEye")].get("top"), str(moved[1]))
-                self.assertEqual(stored[key_path("LeftEye")].get("left"), str(moved[0]))
+                self.assert_place_stored(s, moved)
 
             with self.subTest("the next start puts the eye where it was left"):
-                s.start()
+                s.start(through_start=True)  # for the exit code at the session's end
                 left = s.wait_window("LeftEye", WINE_START)
                 wait_until(lambda: s.window_geometry(left)[:2] == moved, 15,
                            "the left eye at %s" % (moved,))
-                self.choose(s, centre(s.window_geometry(left)), EXIT_ITEM)
+                s.wait_window(PANEL_TITLE)  # the program is up: the panel follows the eyes
+            with self.subTest("the session's end saves the settings as closing the panel does"):
+                moved = self.drag_eye(s, left, (-60, 100))
+                # Wine's stand-in for logging off: WM_QUERYENDSESSION and WM_ENDSESSION to
+                # every top-level window, then each program that is still there is ended.
+                code, out = s.wine("wineboot.exe", "--end-session", timeout=60)
+                self.assertEqual(code, 0, out)
                 self.assertEqual(s.wait_exit(30), 0)
+                self.assert_place_stored(s, moved)
 
             with self.subTest("a silent uninstall leaves no program, entry or shortcut"):
                 code, out = s.wine(str(s.install_folder / "uninstall.exe"), "/S")
