@@ -13,6 +13,7 @@ import unittest
 from pathlib import Path
 
 from harness import APP_KEY, PANEL_TITLE, Session, decode_reg_bytes, key_path, parse_reg, wait_until
+from test_drag import OPENBOX_RC, HandDrag
 from test_panel import EXIT_ITEM, MENU_ITEMS, centre
 
 ROOT_COLOUR = "#00ff00"
@@ -38,9 +39,14 @@ class WineSession(Session):
     """A Session whose program is the installed Windows program, run by Wine in a prefix of
     the session's own."""
 
+    # Wine takes in trayer's window at the size it has when the icon docks, and misses
+    # trayer growing to hold the icon: the icon, clipped to the old size, stays empty. A
+    # trayer as wide as it asks showed it empty in one run of two on a loaded machine.
+    tray_width = 64
+
     def __init__(self, installer, **kw):
         super().__init__(window_manager=True, tray=True, start_program=False,
-                         binary=installer, **kw)
+                         binary=installer, openbox_rc=OPENBOX_RC, **kw)
         self.installer = Path(installer)
 
     @property
@@ -95,13 +101,20 @@ class WineSession(Session):
                       r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
                       "/v", face, "/t", "REG_MULTI_SZ", "/d", "ipag.ttf,IPAGothic", "/f",
                       timeout=60)
+        # A crash ends the program with its backtrace in the log, not behind a dialog.
+        self.wine("reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog",
+                  "/t", "REG_DWORD", "/d", "0", "/f", timeout=60)
+        # Windows shows a window's contents while it is dragged; Wine's prefix does not, and
+        # its own move loop (taken while the eye is not yet under the window manager) would
+        # move the eye only at the release.
+        self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "DragFullWindows",
+                  "/d", "1", "/f", timeout=60)
         self.set_root_colour(ROOT_COLOUR)
 
     def start(self, through_start=False):
         """Starts the installed program; through_start: through start /wait, which ends with
-        the program's exit code as Windows gives it (a program that the system ends, at the
-        session's end, Wine kills with SIGKILL). Not by default: the tray icon was then seen
-        left unpainted now and then."""
+        the program's exit code as Windows gives it, also when the system ends the program at
+        the session's end (which Wine does with SIGKILL on the Linux side)."""
         exe = self.install_folder / "bin" / "pupix2.exe"
         if not exe.exists():
             raise RuntimeError("no installed program at %s" % exe)
@@ -140,11 +153,15 @@ class WineSession(Session):
                 menus.append(int(window, 16))
         return menus
 
-    def shot(self, name):
+    def kept_path(self, name):
+        """Where a file looked at is kept: in PUPIX2_E2E_SHOTS when given."""
         folder = os.environ.get("PUPIX2_E2E_SHOTS")
-        path = Path(folder) / ("wine-%s.png" % name) if folder else self.tmp / (name + ".png")
+        path = Path(folder) / ("wine-" + name) if folder else self.tmp / name
         path.parent.mkdir(parents=True, exist_ok=True)
-        return self.screenshot(path)
+        return path
+
+    def shot(self, name):
+        return self.screenshot(self.kept_path(name + ".png"))
 
     def _cleanup(self, failed):
         try:
@@ -186,6 +203,7 @@ class WindowsProgramTest(unittest.TestCase):
                                                None), 5, "a popup menu at %s" % (at,))
             except AssertionError:
                 pass
+        s.shot("popup-menu-missing")
         raise AssertionError("no popup menu opened at %s" % (at,))
 
     def click_item(self, s, menu, index, count):
@@ -205,16 +223,19 @@ class WindowsProgramTest(unittest.TestCase):
                                               None), 5, "the extras submenu")
             self.click_item(s, submenu, extras_index, EXTRAS_ITEMS)
 
-    def drag_eye(self, s, eye, by):
-        """Drags the eye by hand by about `by`; its new place."""
+    def drag_eye(self, s, eye, step, steps=20):
+        """Drags the eye by hand, `steps` times by `step`, the eye under the pointer after
+        each one; its new place."""
         x, y, w, h = s.window_geometry(eye)
-        s.move_pointer(x + w // 2 - 2, y + h // 2)
-        s.mousemove_relative(2, 0)
-        s.mouse_down(1)
-        self.walk_pointer(s, *by, steps=20)
-        s.mouse_up(1)
-        return wait_until(lambda: s.window_geometry(eye)[:2] != (x, y) and
-                          s.window_geometry(eye)[:2], 10, "the dragged eye to move")
+        HandDrag(self, s, eye, tolerance=1).run((x + w // 2, y + h // 2), [step] * steps,
+                                                back=False)
+        # Read once the popup menu is open: by then the move has taken in every motion up to
+        # the release, which a read straight after the release may not see yet.
+        menu = self.open_menu(s, centre(s.window_geometry(eye)))
+        place = s.window_geometry(eye)[:2]
+        s.key("Escape")
+        s.wait_window_gone(menu)
+        return place
 
     def assert_place_stored(self, s, place):
         stored = s.reg_export(APP_KEY)
@@ -250,6 +271,7 @@ class WindowsProgramTest(unittest.TestCase):
         wait_until(completed, 60, "the job completed on the private queue")
         printed = Path(os.environ["PUPIX2_CUPS_OUT"]).read_bytes()
         self.assertIn(b"%PDF", printed[:4096])  # after the queue's job language header
+        s.kept_path("printed.pdf").write_bytes(printed[printed.index(b"%PDF"):])
         # The face's name is in the page's font: the sheet was printed in the chosen face.
         self.assertIn(PRINTED_FACE.encode(), printed)
 
@@ -336,7 +358,7 @@ class WindowsProgramTest(unittest.TestCase):
                            30, "Wine's Notepad to be shown")
 
             # The left eye dragged by hand to a new place, which the next start restores.
-            moved = self.drag_eye(s, left, (120, 200))
+            moved = self.drag_eye(s, left, (6, 10))
             with self.subTest("終了 ( X ) writes the settings into the registry"):
                 self.choose(s, centre(s.window_geometry(left)), EXIT_ITEM)
                 self.assertEqual(s.wait_exit(30), 0)
@@ -349,7 +371,7 @@ class WindowsProgramTest(unittest.TestCase):
                            "the left eye at %s" % (moved,))
                 s.wait_window(PANEL_TITLE)  # the program is up: the panel follows the eyes
             with self.subTest("the session's end saves the settings as closing the panel does"):
-                moved = self.drag_eye(s, left, (-60, 100))
+                moved = self.drag_eye(s, left, (-3, 5))
                 # Wine's stand-in for logging off: WM_QUERYENDSESSION and WM_ENDSESSION to
                 # every top-level window, then each program that is still there is ended.
                 code, out = s.wine("wineboot.exe", "--end-session", timeout=60)
