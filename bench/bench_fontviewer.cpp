@@ -5,7 +5,8 @@
 //   - the time from choosing a face to its preview painted;
 //   - the all-fonts sheet's build time per face, with its progress window, its
 //     first page, Ctrl+End to its last face painted and the memory that costs;
-//   - with --pdf FILE, the sheet printed to a PDF file (A4): time, pages, peak memory;
+//   - with --pdf FILE, the sheet printed to a PDF file (A4) as the sheet prints, on a job
+//     thread of its own: time, pages, peak memory and what stays after;
 //   - with --cups, under tests/support/with_cups_queue.py, the sheet printed
 //     through that private queue until the queue has written it.
 // --size N sets the viewer's size first.
