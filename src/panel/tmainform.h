@@ -1,43 +1,30 @@
 #pragma once
 
-#include "eye/blinkstate.h"
-#include "eye/dozelid.h"
-#include "eye/eyelook.h"
 #include "eye/eyepair.h"
 #include "settings/panelsettings.h"
 #include "settings/seenvalues.h"
+#include "ui_tmainform.h"
 
 #include <QColor>
 #include <QWidget>
 #include <functional>
-#include <random>
 
 class QAction;
-class QCheckBox;
 class QColorDialog;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QMenuBar;
-class QPushButton;
-class QScrollBar;
-class QSlider;
 class QSystemTrayIcon;
-class QTimer;
-class DozeClock;
-class FrameTickPace;
+class EyeFrameLoop;
 class HiddenWindowKeeper;
 class PointerSource;
-class QToolButton;
 class TEyeWindow;
 class THelpForm;
-class TUpDown;
 
-// The control panel and main window: the eye settings and their controls, the
-// frame tick and the blink timer, the menus and the tray icon. It drives the
-// eye windows through the pair it is given; they only signal back.
-class TMainForm : public QWidget
+// The control panel and main window: the settings record and its controls, the
+// menus and the tray icon. It gives the eye windows their shapes through the pair
+// it is given, and the frame loop it owns (the frame tick, the blink timer) draws
+// them with what the panel tells it; the windows only signal back. Its controls and
+// menu bar are those of its form (tmainform.ui), by their designed names.
+class TMainForm : public QWidget, private Ui::TMainForm
 {
     Q_OBJECT
 
@@ -68,19 +55,10 @@ public:
     // Opens the help window at its contents; the font viewer's sheet asks for it too.
     void help1Click(); // popup menu 「ヘルプ ( &H )」
 
-    // One frame tick: the panel's visibility, docking, and both eyes' frames.
-    void Timer1Timer(); // Timer1, every 100 ms
-    // The frame tick runs slowly, waiting for word of the pointer's motion.
-    bool isFrameTickIdle() const;
-
     // The values the close query would save.
     PanelSettings currentSettings() const;
     // What the store held of them when the panel last read or wrote it.
     const SeenValues &seenValues() const { return m_seen; }
-    // A blink is under way and shows on the coming frames.
-    bool isBlinking() const { return FBlink.FBlinking; }
-    // The eyes have dozed off and their lids are all the way down.
-    bool isAsleep() const { return FDozeLid.isClosed(); }
 
     // Hiding keeps the panel's place, showing puts it back there.
     void setVisible(bool visible) override;
@@ -101,18 +79,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createControls();
-    void createSizeRows(QWidget *client);
-    void createSwitches(QWidget *client);
-    void createPupilRows(QWidget *client);
-    void createColourGroup(QWidget *client);
-    void createAngleRows(QWidget *client);
-    void createOutlineRow(QWidget *client);
-    void createCloseButton(QWidget *client);
+    void prepareControls();
     void connectControls();
     void createMenus();
     void createTrayIcon();
-    void createTimers();
+    void createFrameLoop();
 
     // Handlers
     void FormShow();          // each showing: the stored states back on the controls
@@ -133,7 +104,6 @@ private:
     void Edit1DblClick();     // left angle back to 0
     void Edit2DblClick();     // right angle back to 0
     void Button1Click();      // 「コントロールパネルを消す」: hides the panel
-    void Timer2Timer();       // Timer2: a blink or a wink, at random
     void HelpH1Click();       // menu bar 「ヘルプ ( &H )」
     void contClick();         // popup menu 「コントロールパネル ( &C )」
     void N1Click();           // popup menu 「目を閉じる」: hides both eyes
@@ -149,95 +119,53 @@ private:
     void M1Click();       // 「メモ帳(&M)」: a text editor
     void D1Click();       // 「カレンダー(&D)」: shows CalendarForm
     void Explore1Click(); // 「エクスプローラ(&E)」: a file manager
-    void wakeFrameTick();
-    void dozeOff();
 
     void applySettings(const PanelSettings &settings);
-    EyeShape eyeShape(EyeSide side) const;
+    // The record with what the controls hold as they stand: the eyes are drawn from it.
+    PanelSettings settingsOnControls() const;
+    // The height bar's handler steps that touch the record, without the refresh.
+    void takeHeight();
+    // Each refresh rebuilds the eye's outline, shape and size and repaints it at once.
     void refreshEye(EyeSide side);
     void refreshEyes();
-    EyeLook eyeLook() const;
+    void lookChanged();
     void chooseColour(int &field);
-    int random(int n);
 
     // Where the panel first appears, and where a place off every screen puts it back.
     static constexpr QPoint kDesignedPlace{392, 146};
 
     SeenValues m_seen; // what the store held of section "MainForm" as last read or written
-    // Settings record
-    bool FMonoEye = PanelSettings{}.monoEye;   // true: both eyes, 「両目」; stored "MonoEye"
-    bool FMabataki = PanelSettings{}.mabataki; // 「瞬き」: random blinking; stored "mabataki"
-    bool FShut = PanelSettings{}.shut;         // eyes closed by 「目を閉じる」; stored "N1"
-    int FEyeWidth = PanelSettings{}.width;     // eye width, as ScrollBar1; stored "width"
-    int FEyeHeight = PanelSettings{}.pupixh;   // eye height, as ScrollBar2; stored "pupixh"
-    int FSizeOffset = 0;                       // height minus width, kept while tyrc links them
-    BlinkState FBlink;                         // the blink under way; not stored
-    bool FPea = PanelSettings{}.pea;           // 「ペア」: right eye docked; stored "pea"
-    bool FVis = PanelSettings{}.vis;           // panel shown, applied by each tick; stored "vis"
-    int FShirome = PanelSettings{}.shirome;    // white's colour, 「白目」; stored "shirome"
-    int FKurome = PanelSettings{}.kurome;      // pupil's colour, 「黒目」; stored "kurome"
-    int FMabuta = PanelSettings{}.mabuta;      // eyelid's colour, 「まぶた」; stored "mabuta"
-    bool FTopMost = PanelSettings{}.topMost;   // eyes above other windows; stored "TopMost"
-    int FDoze = PanelSettings{}.doze;          // minutes before the eyes doze, 0 never; "Doze"
-    DozeLid FDozeLid;                          // the doze's lid while it is down; not stored
-
-    // Controls
-    QLabel *Label6 = nullptr;            // 「　横」, 「横×縦」 while linked
-    QScrollBar *ScrollBar1 = nullptr;    // eye width; stored through FEyeWidth
-    QLabel *Label7 = nullptr;            // 「縦」
-    QScrollBar *ScrollBar2 = nullptr;    // eye height; stored through FEyeHeight
-    QLabel *Label5 = nullptr;            // 「}」 bracing the size bars
-    QCheckBox *tyrc = nullptr;           // bare link box: width and height together
-    QCheckBox *LeftCheck = nullptr;      // 「両目」: right eye shown; stored through FMonoEye
-    QCheckBox *CheckBox2 = nullptr;      // 「瞬き」: random blinking; stored through FMabataki
-    QCheckBox *CheckBox1 = nullptr;      // 「ペア」: right eye docked; stored through FPea
-    QToolButton *SpeedButton4 = nullptr; // 「瞬きテスト」: one blink now
-    QLabel *Label1 = nullptr;            // 「黒目の大きさ」
-    QScrollBar *kuromeSize = nullptr;    // pupil size, %; stored "kuromeSize"
-    QLabel *Label2 = nullptr;            // 「黒目の横比率」; a double click makes it round
-    QScrollBar *ScrollBar3 = nullptr;    // pupil width to height, %; stored "hiritu"
-    QGroupBox *GroupBox1 = nullptr;      // 「色設定」
-    QToolButton *SpeedButton1 = nullptr; // 「白目」: colour of the white
-    QToolButton *SpeedButton2 = nullptr; // 「黒目」: colour of the pupil
-    QToolButton *SpeedButton3 = nullptr; // 「まぶた」: eyelid colour; runs Button2Click
-    QLabel *Label3 = nullptr;            // 「左」
-    QLineEdit *Edit1 = nullptr;          // left eye's angle in degrees
-    TUpDown *Lkakudo = nullptr;          // arrows of Edit1; stored "Lkakudo"
-    QLabel *Label4 = nullptr;            // 「右」
-    QLineEdit *Edit2 = nullptr;          // right eye's angle in degrees
-    TUpDown *Rkakudo = nullptr;          // arrows of Edit2; stored "Rkakudo"
-    QLabel *Label8 = nullptr;            // 「輪郭の太さ」
-    QSlider *rinkaku = nullptr;          // outline width; stored "rinkaku"
-    QPushButton *Button1 = nullptr;      // 「コントロールパネルを消す」
+    // The settings record: FVis is m_settings.vis, FEyeWidth .width, FEyeHeight .pupixh,
+    // FMonoEye .monoEye, FMabataki .mabataki, FPea .pea, FShut .shut, FShirome, FKurome and
+    // FMabuta .shirome, .kurome and .mabuta. The values held by controls alone (the pupil
+    // bars, the angles, the outline's width) and the panel's place are read off them.
+    PanelSettings m_settings;
+    int FSizeOffset = 0; // height minus width, kept while tyrc links them; not stored
+    // Refreshes asked for while FormShow puts the record on the controls wait for its end.
+    bool m_holdRefresh = false;
+    bool m_refreshWanted = false;
 
     // Components
-    QTimer *Timer1 = nullptr;      // the frame tick
-    QTimer *Timer2 = nullptr;      // the blink timer
-    QColorDialog *ColD = nullptr;  // the colour buttons' dialog, made at first use
-    QMenuBar *MainMenu1 = nullptr; // the panel's menu bar
-    QAction *CloseC1 = nullptr;    // 「終了 ( &X )」: ends the program
-    QAction *HelpH1 = nullptr;     // 「ヘルプ ( &H )」: the help window
-    QMenu *PopupMenu1 = nullptr;   // of the eyes, the panel and the tray icon
-    QAction *help1 = nullptr;      // 「ヘルプ ( &H )」: the help window
-    QAction *cont = nullptr;       // 「コントロールパネル ( &C )」: shows the panel
-    QAction *N1 = nullptr;         // 「目を閉じる」: hides both eyes; FShut
-    QAction *N2 = nullptr;         // 「目を開く」: shows them again
-    QMenu *O1 = nullptr;           // 「おまけ(&O)」, the extras
-    QAction *F1 = nullptr;         // 「フォントビューワ(&F)」: Form1
-    QAction *C1 = nullptr;         // 「電卓(&C)」: a calculator
-    QAction *M1 = nullptr;         // 「メモ帳(&M)」: a text editor
-    QAction *D1 = nullptr;         // 「カレンダー(&D)」: CalendarForm
-    QAction *Explore1 = nullptr;   // 「エクスプローラ(&E)」: a file manager
-    QAction *TopMost1 = nullptr;   // 「いつも手前に表示(&T)」, checked: FTopMost
-    QAction *Doze1 = nullptr;      // 「居眠り(&Z)」, checked while FDoze is not 0
-    QAction *owari = nullptr;      // 「終了 ( &X )」: ends the program
+    QColorDialog *ColD = nullptr; // the colour buttons' dialog, made at first use
+    QMenu *PopupMenu1 = nullptr;  // of the eyes, the panel and the tray icon
+    QAction *help1 = nullptr;     // 「ヘルプ ( &H )」: the help window
+    QAction *cont = nullptr;      // 「コントロールパネル ( &C )」: shows the panel
+    QAction *N1 = nullptr;        // 「目を閉じる」: hides both eyes; FShut
+    QAction *N2 = nullptr;        // 「目を開く」: shows them again
+    QMenu *O1 = nullptr;          // 「おまけ(&O)」, the extras
+    QAction *F1 = nullptr;        // 「フォントビューワ(&F)」: Form1
+    QAction *C1 = nullptr;        // 「電卓(&C)」: a calculator
+    QAction *M1 = nullptr;        // 「メモ帳(&M)」: a text editor
+    QAction *D1 = nullptr;        // 「カレンダー(&D)」: CalendarForm
+    QAction *Explore1 = nullptr;  // 「エクスプローラ(&E)」: a file manager
+    QAction *TopMost1 = nullptr;  // 「いつも手前に表示(&T)」, checked: FTopMost
+    QAction *Doze1 = nullptr;     // 「居眠り(&Z)」, checked while FDoze is not 0
+    QAction *owari = nullptr;     // 「終了 ( &X )」: ends the program
     QSystemTrayIcon *LMDTrayIcon1 = nullptr; // 「ピュピクス」, from the first hiding on
 
     EyePair m_eyes;
-    FrameTickPace *m_pace = nullptr;
-    DozeClock *m_doze = nullptr;
+    EyeFrameLoop *m_loop = nullptr; // Timer1 and Timer2, the blink, the pointer
     HiddenWindowKeeper *m_keeper = nullptr;
-    std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;
     THelpForm *m_helpForm = nullptr;
