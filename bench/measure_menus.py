@@ -9,9 +9,10 @@ then the medians over the runs, which take turns between the programs. Also the
 private dirty memory after the openings. Prints a table; never fails on slowness.
 
     python3 bench/measure_menus.py [--build DIR] [--runs N] [--openings N] [--no-wm]
-        [--compare LABEL=PROGRAM ...]
+        [--fonts-config FILE] [--compare LABEL=PROGRAM ...]
 
---compare opens the menu of another build of pupix2 in the same turns.
+--fonts-config adds a folder of faces made before (make_faces.py prints the file); --compare
+opens the menu of another build of pupix2 in the same turns.
 """
 
 import argparse
@@ -47,6 +48,8 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--openings", type=int, default=11)
     parser.add_argument("--no-wm", action="store_true", help="without a window manager")
+    parser.add_argument("--fonts-config", default=None,
+                        help="fontconfig file of faces made before (make_faces.py)")
     parser.add_argument("--compare", nargs="*", default=[], metavar="LABEL=PROGRAM",
                         help="another pupix2 to open the menu of in the same turns")
     args = parser.parse_args()
@@ -55,15 +58,17 @@ def main():
         for label, program in (item.split("=", 1) for item in args.compare)
     ] + [("bare Qt menu", "bare", [str(args.build / "bench" / "bench_barewindow"), "--menu"])]
     watcher = args.build / "bench" / "bench_menuwatch"
-    with BenchSession(not args.no_wm, None, args.build / "pupix2") as s:
+    with BenchSession(not args.no_wm, args.fonts_config, args.build / "pupix2") as s:
         results = {label: [] for label, _, _ in programs}
         for _ in range(args.runs):
             for label, name, argv in programs:
                 figures = run(s, watcher, name, argv, args.openings)
                 if figures:
                     results[label].append(figures)
-    print("== right click to popup menu painted, %s (median of %d runs, %d openings each)" % (
-        "no window manager" if args.no_wm else "openbox", args.runs, args.openings))
+    print("== right click to popup menu painted, %s, %s (median of %d runs, %d openings each)" % (
+        "no window manager" if args.no_wm else "openbox",
+        "faces of " + args.fonts_config if args.fonts_config else "system fonts", args.runs,
+        args.openings))
     print("  %-16s %9s %15s %9s %15s %14s" % (
         "", "first ms", "first range", "later ms", "later range", "private dirty"))
     for label, _, _ in programs:

@@ -9,7 +9,8 @@
 //   menuwatch [--openings N] [--settle MS] NAME -- PROGRAM [ARGS...]
 //
 // Prints one line: "openings <ms> <ms> ... dirty_kib <private dirty after the menus>";
-// exit code 1 when a window or a menu did not come. The program is ended with SIGTERM.
+// exit code 1 when a window did not come within 30 s or a menu within 30 s of its click. The
+// program is ended with SIGTERM.
 
 #include "xwatch.h"
 
@@ -217,7 +218,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < openings; ++i) {
         const Clock::time_point press = Clock::now();
         watcher.click(3, middle.x, middle.y);
-        if (!watcher.waitFor(5000, [&] { return watcher.menuPainted(); })) {
+        if (!watcher.waitFor(30000, [&] { return watcher.menuPainted(); })) {
             std::fprintf(stderr, "no menu painted after opening %d\n", i + 1);
             return end(1);
         }
