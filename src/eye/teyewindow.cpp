@@ -5,6 +5,7 @@
 #include "platform/windowhints.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
+#include "widgets/errorreport.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
@@ -50,7 +51,7 @@ void TEyeWindow::FormCreate()
     };
     try {
         auto store = openSettingsStore(kSettingsKeyPath, m_seen);
-        loadEyePlace(*store, m_traits.side, place);
+        loadEyePlace(*store, m_traits.section, place);
     } catch (...) {
         applyPlace();
         throw;
@@ -369,11 +370,19 @@ bool TEyeWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TEyeWindow::hideSavingPlace()
+{
+    if (isVisible())
+        FormHide();
+    QWidget::setVisible(false);
+}
+
 void TEyeWindow::setVisible(bool visible)
 {
-    if (!visible && isVisible())
-        FormHide();
-    QWidget::setVisible(visible);
+    if (visible)
+        QWidget::setVisible(true);
+    else
+        reportingErrors([this] { hideSavingPlace(); });
 }
 
 void TEyeWindow::paintEvent(QPaintEvent *)
@@ -460,6 +469,6 @@ void TEyeWindow::FormHide()
 {
     auto store = openSettingsStore(kSettingsKeyPath, m_seen);
     const QPoint at = place();
-    saveEyePlace(*store, m_traits.side, {at.x(), at.y(), width(), height()});
+    saveEyePlace(*store, m_traits.section, {at.x(), at.y(), width(), height()});
     store->close();
 }
