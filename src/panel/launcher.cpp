@@ -1,29 +1,8 @@
 #include "panel/launcher.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-
-bool isUsableHomeFolder(const QString &home)
-{
-    return QDir::isAbsolutePath(home) && QFileInfo(home).isDir();
-}
-
-QString findProgramOnPath(const QStringList &names, const QString &path)
-{
-    const QStringList folders = path.split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    for (const QString &name : names) {
-        for (const QString &folder : folders) {
-            if (QDir::isRelativePath(folder))
-                continue;
-            const QFileInfo candidate(QDir(folder).filePath(name));
-            if (candidate.isFile() && candidate.isExecutable())
-                return candidate.absoluteFilePath();
-        }
-    }
-    return {};
-}
 
 void launch(LaunchTarget target)
 {

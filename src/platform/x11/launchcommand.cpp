@@ -1,8 +1,34 @@
 #include "platform/launchcommand.h"
 
-#include "panel/launcher.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
+// The first of `names`, in their order, found as an executable file in the
+// folders of `path` (a PATH value). Empty and relative folders are skipped, so
+// nothing is ever started from the current folder. Empty when none is found.
+QString findProgramOnPath(const QStringList &names, const QString &path)
+{
+    const QStringList folders = path.split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        for (const QString &folder : folders) {
+            if (QDir::isRelativePath(folder))
+                continue;
+            const QFileInfo candidate(QDir(folder).filePath(name));
+            if (candidate.isFile() && candidate.isExecutable())
+                return candidate.absoluteFilePath();
+        }
+    }
+    return {};
+}
+
+// True when `home` is an absolute path to an existing folder, the only form
+// of it handed to another program.
+bool isUsableHomeFolder(const QString &home)
+{
+    return QDir::isAbsolutePath(home) && QFileInfo(home).isDir();
+}
+
 // In order of preference: the desktops' own first, the small stand-alone ones last.
 const QStringList kCalculators = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
                                   QStringLiteral("galculator"),       QStringLiteral("mate-calc"),
