@@ -4,6 +4,7 @@
 #include "panel/thelpform.h"
 #include "panel/tmainform.h"
 #include "panel/trayactivation.h"
+#include "platform/trayhost.h"
 #include "widgets/errorreport.h"
 #include "widgets/namedobject.h"
 #include "widgets/pupixicon.h"

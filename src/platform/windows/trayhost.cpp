@@ -1,4 +1,4 @@
-#include "panel/trayactivation.h"
+#include "platform/trayhost.h"
 
 bool trayIsNotifierHost()
 {
