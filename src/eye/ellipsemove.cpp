@@ -4,8 +4,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <climits>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -14,62 +14,125 @@ namespace {
 constexpr int kBandRows = 8;
 constexpr int kJoinedGap = 16;
 
-// What a row shows at one column: the layer, the pen or the brush (told apart by
-// colour only, so that a pupil filled in its rim's colour is one paint).
-class RowPaint
-{
-public:
-    RowPaint(const EllipseRow &row, bool brushIsPen) : m_row(row), m_brushIsPen(brushIsPen) {}
+using Row = EllipseMove::Row;
 
-    int at(int x) const
-    {
-        if (m_row.brush.contains(x))
-            return m_brushIsPen ? 1 : 2;
-        for (const RowSpan &span : m_row.pen) {
+// The row as painting it leaves it: the brush over the pen spans over the ground, told
+// apart by colour only, so that a pupil filled in its rim's colour is one paint.
+Row flattened(const EllipseRow &painted, bool brushIsPen)
+{
+    std::array<int, 8> edges;
+    int n = 0;
+    const auto add = [&](const RowSpan &span) {
+        if (!span.isEmpty()) {
+            edges[n++] = span.first;
+            edges[n++] = span.last + 1;
+        }
+    };
+    for (const RowSpan &span : painted.pen)
+        add(span);
+    add(painted.brush);
+    // A handful at most: sorted by insertion.
+    for (int i = 1; i < n; ++i) {
+        for (int j = i; j > 0 && edges[j - 1] > edges[j]; --j)
+            std::swap(edges[j - 1], edges[j]);
+    }
+    n = static_cast<int>(std::unique(edges.begin(), edges.begin() + n) - edges.begin());
+
+    const auto tokenAt = [&](int x) -> std::uint8_t {
+        if (painted.brush.contains(x))
+            return brushIsPen ? 1 : 2;
+        for (const RowSpan &span : painted.pen) {
             if (span.contains(x))
                 return 1;
         }
         return 0;
+    };
+    Row row;
+    for (int i = 0; i + 1 < n; ++i) {
+        const std::uint8_t token = tokenAt(edges[i]);
+        if (row.pieces > 0 && row.token[row.pieces - 1] == token) {
+            row.edge[row.pieces] = edges[i + 1];
+        } else if (token != 0 || row.pieces > 0) {
+            row.edge[row.pieces] = edges[i];
+            row.token[row.pieces] = token;
+            row.edge[++row.pieces] = edges[i + 1];
+        }
     }
+    // No ground piece at the end: the ground lies beyond the last edge anyway.
+    while (row.pieces > 0 && row.token[row.pieces - 1] == 0)
+        --row.pieces;
+    return row;
+}
 
-    // Where the paint may change from one column to the next: each span's first column
-    // and the one after its last.
-    int edges(int *to) const
+// Walks a row's pieces from left to right: the paint at a column, and where it next changes.
+class RowWalk
+{
+public:
+    explicit RowWalk(const Row &row) : m_row(row) {}
+
+    // Columns are asked in ascending order.
+    std::uint8_t tokenAt(int x)
     {
-        int n = 0;
-        const auto add = [&](const RowSpan &span) {
-            if (!span.isEmpty()) {
-                to[n++] = span.first;
-                to[n++] = span.last + 1;
-            }
-        };
-        for (const RowSpan &span : m_row.pen)
-            add(span);
-        add(m_row.brush);
-        return n;
+        if (m_row.pieces == 0 || x < m_row.edge[0])
+            return 0;
+        while (m_next < m_row.pieces && x >= m_row.edge[m_next + 1])
+            ++m_next;
+        return m_next < m_row.pieces ? m_row.token[m_next] : 0;
+    }
+    // The first column after x where the paint may change.
+    int nextEdge(int x) const
+    {
+        if (m_row.pieces == 0)
+            return INT_MAX;
+        if (x < m_row.edge[0])
+            return m_row.edge[0];
+        return m_next < m_row.pieces ? m_row.edge[m_next + 1] : INT_MAX;
     }
 
 private:
-    EllipseRow m_row;
-    bool m_brushIsPen;
+    const Row &m_row;
+    int m_next = 0;
 };
 
+const Row kNoRow;
+
 // Appends the runs of columns where the two rows' paints differ, in order.
-void differingRuns(const RowPaint &was, const RowPaint &now, std::vector<RowSpan> &runs)
+void differingRuns(const Row &was, const Row &now, std::vector<RowSpan> &runs)
 {
-    int edges[16];
-    int n = was.edges(edges);
-    n += now.edges(edges + n);
-    std::sort(edges, edges + n);
-    n = static_cast<int>(std::unique(edges, edges + n) - edges);
+    std::array<int, 18> edges;
+    const auto end = std::merge(
+        was.edge.begin(), was.edge.begin() + (was.pieces ? was.pieces + 1 : 0), now.edge.begin(),
+        now.edge.begin() + (now.pieces ? now.pieces + 1 : 0), edges.begin());
+    const int n = static_cast<int>(std::unique(edges.begin(), end) - edges.begin());
+    RowWalk a(was);
+    RowWalk b(now);
     for (int i = 0; i + 1 < n; ++i) {
-        if (was.at(edges[i]) == now.at(edges[i]))
+        if (a.tokenAt(edges[i]) == b.tokenAt(edges[i]))
             continue;
         if (!runs.empty() && runs.back().last + 1 == edges[i])
             runs.back().last = edges[i + 1] - 1;
         else
             runs.push_back({edges[i], edges[i + 1] - 1});
     }
+}
+
+// Writes the ground's pixels from..to of row y: the plain colour within the row's plain
+// span, the image's own pixels outside it.
+void restoreGround(QRgb *line, const EllipseGround &ground, int y, int from, int to)
+{
+    const RowSpan plain = ground.plainRows[y];
+    const int plainFrom = std::max(from, plain.first);
+    const int plainTo = std::min(to, plain.last);
+    if (plainFrom > plainTo) {
+        const auto *image = reinterpret_cast<const QRgb *>(ground.image.constScanLine(y));
+        std::memcpy(line + from, image + from, (to - from + 1) * sizeof(QRgb));
+        return;
+    }
+    if (from < plainFrom)
+        restoreGround(line, ground, y, from, plainFrom - 1);
+    std::fill(line + plainFrom, line + plainTo + 1, ground.plain);
+    if (plainTo < to)
+        restoreGround(line, ground, y, plainTo + 1, to);
 }
 
 // Collects the changed runs of a band of rows and turns them into rectangles the
@@ -120,17 +183,47 @@ private:
 
 } // namespace
 
-QRegion moveEllipse(QImage &frame, const QImage &layer, const GdiBox &from, const GdiBox &to,
-                    const QColor &penColour, const QColor &brushColour, int rimWidth)
+void EllipseMove::fillRows(Drawn &drawn)
 {
-    Q_ASSERT(frame.size() == layer.size() && frame.depth() == 32 && layer.depth() == 32);
-    const EllipseRows was(from, rimWidth, frame.width());
-    const EllipseRows now(to, rimWidth, frame.width());
-    const QRgb pen = penColour.rgb();
-    const QRgb brush = brushColour.rgb();
-    const QRgb nowBrush = now.filledWithPen() ? pen : brush;
-    const bool wasBrushIsPen = was.filledWithPen() || brush == pen;
-    const bool nowBrushIsPen = now.filledWithPen() || brush == pen;
+    const EllipseRows rows(drawn.box, drawn.rimWidth, drawn.width);
+    drawn.top = std::max(drawn.box.y1, 0);
+    const int bottom = std::min(drawn.box.y2, drawn.height);
+    drawn.rows.clear();
+    for (int y = drawn.top; y < bottom; ++y)
+        drawn.rows.push_back(flattened(rows.row(y), drawn.brushIsPen));
+}
+
+QRegion EllipseMove::move(QImage &frame, const EllipseGround &ground, const GdiBox &from,
+                          const GdiBox &to, const QColor &pen, const QColor &brush, int rimWidth)
+{
+    Q_ASSERT(frame.size() == ground.image.size() && frame.depth() == 32 &&
+             ground.image.depth() == 32 && ground.plainRows.size() == size_t(frame.height()));
+    const auto drawn = [&](const GdiBox &box) {
+        Drawn d;
+        d.box = box;
+        d.rimWidth = rimWidth;
+        d.width = frame.width();
+        d.height = frame.height();
+        d.brushIsPen = EllipseRows(box, rimWidth, frame.width()).filledWithPen() || brush == pen;
+        return d;
+    };
+    // The rows drawn last serve as the old ones when the ellipse moves on from there.
+    Drawn was = drawn(from);
+    if (m_now == was)
+        std::swap(m_was, m_now);
+    else {
+        m_was = std::move(was);
+        fillRows(m_was);
+    }
+    m_now = drawn(to);
+    fillRows(m_now);
+
+    const QRgb penRgb = pen.rgb();
+    const QRgb brushRgb = brush.rgb();
+    const auto rowOf = [](const Drawn &d, int y) -> const Row & {
+        const int i = y - d.top;
+        return i >= 0 && i < int(d.rows.size()) ? d.rows[i] : kNoRow;
+    };
 
     QRegion area;
     BandCover band;
@@ -140,14 +233,22 @@ QRegion moveEllipse(QImage &frame, const QImage &layer, const GdiBox &from, cons
     for (int y = top; y < bottom; ++y) {
         if (y > top && (y - top) % kBandRows == 0)
             band.close(area);
-        const EllipseRow nowRow = now.row(y);
+        const Row &now = rowOf(m_now, y);
         runs.clear();
-        differingRuns(RowPaint(was.row(y), wasBrushIsPen), RowPaint(nowRow, nowBrushIsPen), runs);
+        differingRuns(rowOf(m_was, y), now, runs);
         auto *line = reinterpret_cast<QRgb *>(frame.scanLine(y));
-        const auto *ground = reinterpret_cast<const QRgb *>(layer.constScanLine(y));
         for (const RowSpan &run : runs) {
-            std::memcpy(line + run.first, ground + run.first, (run.last - run.first + 1) * 4);
-            paintEllipseRow(line, nowRow, pen, nowBrush, run);
+            // Each pixel written once: the paint that now covers it, or the ground.
+            RowWalk walk(now);
+            for (int x = run.first; x <= run.last;) {
+                const std::uint8_t token = walk.tokenAt(x);
+                const int to = std::min(run.last, walk.nextEdge(x) - 1);
+                if (token == 0)
+                    restoreGround(line, ground, y, x, to);
+                else
+                    std::fill(line + x, line + to + 1, token == 1 ? penRgb : brushRgb);
+                x = to + 1;
+            }
         }
         band.add(y, runs);
     }

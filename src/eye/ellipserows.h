@@ -1,19 +1,10 @@
 #pragma once
 
 #include "eye/gdibox.h"
+#include "eye/rowspan.h"
 
 #include <QRgb>
 #include <array>
-
-// The pixels of one row from column first to column last; empty when first > last.
-struct RowSpan
-{
-    int first = 0;
-    int last = -1;
-
-    bool isEmpty() const { return first > last; }
-    bool contains(int x) const { return first <= x && x <= last; }
-};
 
 // What drawing an ellipse paints on one row: the pen over each pen span, then the
 // brush over the brush span. Spans lie within the image's columns.

@@ -23,7 +23,8 @@ bool EyeFrameComposer::compose(QSize bitmap, const EyeOutline &outline, const Ey
     }
     if (sameGround && !m_last->marks.lid && !marks.lid) {
         // A pupil alone moves: only the pixels between its old and new place change.
-        m_changed = movePupil(m_frame, layer, m_last->marks.pupil, marks.pupil, look);
+        const EllipseGround ground{layer, m_layers.whiteRows(), look.white.rgb()};
+        m_changed = movePupil(m_pupilMove, m_frame, ground, m_last->marks.pupil, marks.pupil, look);
         m_last = Drawn{layer.cacheKey(), look, marks, eyeCentre, pointer, lidFrame};
         return !m_changed.isEmpty();
     }

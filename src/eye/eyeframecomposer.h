@@ -36,6 +36,7 @@ private:
     };
 
     OutlineLayerCache m_layers;
+    EllipseMove m_pupilMove;
     std::optional<Drawn> m_last;
     QImage m_frame;
     QRegion m_changed;

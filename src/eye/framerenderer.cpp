@@ -1,6 +1,5 @@
 #include "eye/framerenderer.h"
 
-#include "eye/ellipsemove.h"
 #include "eye/eyelid.h"
 #include "eye/pupil.h"
 #include "eye/raster.h"
@@ -34,10 +33,10 @@ void drawEyeMarks(QImage &frame, const EyeMarks &marks, const EyeLook &look)
         drawEllipse(frame, *marks.lid, kRim, look.lid, look.rimWidth);
 }
 
-QRegion movePupil(QImage &frame, const QImage &outlineLayer, const GdiBox &from, const GdiBox &to,
-                  const EyeLook &look)
+QRegion movePupil(EllipseMove &move, QImage &frame, const EllipseGround &outlineLayer,
+                  const GdiBox &from, const GdiBox &to, const EyeLook &look)
 {
-    return moveEllipse(frame, outlineLayer, from, to, kRim, look.pupil, look.rimWidth);
+    return move.move(frame, outlineLayer, from, to, kRim, look.pupil, look.rimWidth);
 }
 
 QRegion markedArea(const EyeMarks &marks, QSize bitmap)

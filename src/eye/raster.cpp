@@ -56,3 +56,25 @@ void copyArea(QImage &to, const QImage &from, const QRegion &area)
                         rect.width() * 4);
     }
 }
+
+std::vector<RowSpan> plainRuns(const QImage &image, QRgb colour)
+{
+    Q_ASSERT(image.depth() == 32);
+    std::vector<RowSpan> runs(image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        RowSpan &longest = runs[y];
+        for (int x = 0; x < image.width();) {
+            if (line[x] != colour) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < image.width() && line[x] == colour)
+                ++x;
+            if (x - first > longest.last - longest.first + 1)
+                longest = {first, x - 1};
+        }
+    }
+    return runs;
+}
