@@ -11,7 +11,7 @@ namespace {
 
 // Rows grouped into one band of the area, and the widest run of unchanged columns
 // taken into one rectangle: a rectangle costs the output about as much as that many pixels.
-constexpr int kBandRows = 8;
+constexpr int kBandRows = 4;
 constexpr int kJoinedGap = 16;
 
 using Row = EllipseMove::Row;
@@ -189,8 +189,8 @@ void EllipseMove::fillRows(Drawn &drawn)
     drawn.top = std::max(drawn.box.y1, 0);
     const int bottom = std::min(drawn.box.y2, drawn.height);
     drawn.rows.clear();
-    for (int y = drawn.top; y < bottom; ++y)
-        drawn.rows.push_back(flattened(rows.row(y), drawn.brushIsPen));
+    for (const EllipseRow &row : rows.rows(drawn.top, bottom))
+        drawn.rows.push_back(flattened(row, drawn.brushIsPen));
 }
 
 QRegion EllipseMove::move(QImage &frame, const EllipseGround &ground, const GdiBox &from,

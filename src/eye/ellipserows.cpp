@@ -55,25 +55,48 @@ RowSpan EllipseRows::clipped(RowSpan span) const
     return {std::max(span.first, 0), std::min(span.last, m_width - 1)};
 }
 
-RowSpan EllipseRows::inside(const Coverage &ellipse, int y, RowSpan here) const
+RowSpan EllipseRows::inside(RowSpan above, RowSpan here, RowSpan below) const
 {
-    const RowSpan above = ellipse.row(y - 1);
-    const RowSpan below = ellipse.row(y + 1);
     return clipped({std::max({here.first + 1, above.first, below.first}),
                     std::min({here.last - 1, above.last, below.last})});
 }
 
+// `above`, `here` and `below` are the rows y - 1, y and y + 1 of the ellipse whose
+// one-pixel rim bounds the brush: the inset one under a wider rim.
+EllipseRow EllipseRows::paint(int y, RowSpan above, RowSpan here, RowSpan below) const
+{
+    if (!m_wideRim)
+        return {{clipped(here), RowSpan(), RowSpan()}, inside(above, here, below)};
+    const RowSpan outer = m_outer.row(y);
+    if (here.isEmpty())
+        return {{clipped(outer), RowSpan(), RowSpan()}, RowSpan()};
+    return {{clipped({outer.first, here.first - 1}), clipped({here.last + 1, outer.last}),
+             clipped(here)},
+            inside(above, here, below)};
+}
+
 EllipseRow EllipseRows::row(int y) const
 {
-    const RowSpan outer = m_outer.row(y);
-    if (!m_wideRim)
-        return {{clipped(outer), RowSpan(), RowSpan()}, inside(m_outer, y, outer)};
-    const RowSpan inner = m_inner.row(y);
-    if (inner.isEmpty())
-        return {{clipped(outer), RowSpan(), RowSpan()}, RowSpan()};
-    return {{clipped({outer.first, inner.first - 1}), clipped({inner.last + 1, outer.last}),
-             clipped(inner)},
-            inside(m_inner, y, inner)};
+    const Coverage &rim = m_wideRim ? m_inner : m_outer;
+    return paint(y, rim.row(y - 1), rim.row(y), rim.row(y + 1));
+}
+
+std::vector<EllipseRow> EllipseRows::rows(int from, int to) const
+{
+    std::vector<EllipseRow> rows;
+    if (from >= to)
+        return rows;
+    rows.reserve(to - from);
+    const Coverage &rim = m_wideRim ? m_inner : m_outer;
+    RowSpan above = rim.row(from - 1);
+    RowSpan here = rim.row(from);
+    for (int y = from; y < to; ++y) {
+        const RowSpan below = rim.row(y + 1);
+        rows.push_back(paint(y, above, here, below));
+        above = here;
+        here = below;
+    }
+    return rows;
 }
 
 void paintEllipseRow(QRgb *line, const EllipseRow &row, QRgb pen, QRgb brush, RowSpan within)

@@ -5,6 +5,7 @@
 
 #include <QRgb>
 #include <array>
+#include <vector>
 
 // What drawing an ellipse paints on one row: the pen over each pen span, then the
 // brush over the brush span. Spans lie within the image's columns.
@@ -22,6 +23,8 @@ public:
     EllipseRows(const GdiBox &box, int rimWidth, int width);
 
     EllipseRow row(int y) const;
+    // Rows from .. to - 1, alike row() for each, each ellipse row worked out once.
+    std::vector<EllipseRow> rows(int from, int to) const;
     // A rim too wide for the box leaves no inside: the brush span is painted in the pen.
     bool filledWithPen() const { return m_filledWithPen; }
 
@@ -41,7 +44,8 @@ private:
 
     RowSpan clipped(RowSpan span) const;
     // The inside of a one-pixel rim: strictly inside its row, with neighbours above and below.
-    RowSpan inside(const Coverage &ellipse, int y, RowSpan here) const;
+    RowSpan inside(RowSpan above, RowSpan here, RowSpan below) const;
+    EllipseRow paint(int y, RowSpan above, RowSpan here, RowSpan below) const;
 
     Coverage m_outer;
     Coverage m_inner;

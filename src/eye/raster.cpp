@@ -31,9 +31,11 @@ void drawEllipse(QImage &image, const GdiBox &box, const QColor &pen, const QCol
     const QRgb penRgb = pen.rgb();
     const QRgb brushRgb = rows.filledWithPen() ? penRgb : brush.rgb();
     const RowSpan columns{0, image.width() - 1};
-    for (int y = std::max(box.y1, 0); y < std::min(box.y2, image.height()); ++y)
-        paintEllipseRow(reinterpret_cast<QRgb *>(image.scanLine(y)), rows.row(y), penRgb, brushRgb,
-                        columns);
+    const int top = std::max(box.y1, 0);
+    const std::vector<EllipseRow> painted = rows.rows(top, std::min(box.y2, image.height()));
+    for (size_t i = 0; i < painted.size(); ++i)
+        paintEllipseRow(reinterpret_cast<QRgb *>(image.scanLine(top + int(i))), painted[i], penRgb,
+                        brushRgb, columns);
 }
 
 void drawOutline(QImage &image, const EyeOutline &outline, int penWidth, const QColor &brush)
