@@ -23,7 +23,7 @@ qt=$(scripts/build-qt-windows.sh) || status=$?
 [ $status -eq 0 ] || exit $status
 
 host=$PWD/build
-[ -x "$host/src/widgets/pupix2-fusion-picture" ] || {
+[ -f "$host/icons/hicolor/256x256/apps/pupix2.png" ] || {
     cmake --preset default >/dev/null
     cmake --build --preset default
 }

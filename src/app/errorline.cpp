@@ -19,9 +19,13 @@ void logError(const QString &message, const QString &detail)
     std::fflush(stderr);
 }
 
-void logError(const std::exception &error)
+QString errorDetail(const std::exception &error)
 {
     const auto *storeError = dynamic_cast<const StoreError *>(&error);
-    logError(QString::fromUtf8(error.what()),
-             storeError ? QString::fromStdString(storeError->detail()) : QString());
+    return storeError ? QString::fromStdString(storeError->detail()) : QString();
+}
+
+void logError(const std::exception &error)
+{
+    logError(QString::fromUtf8(error.what()), errorDetail(error));
 }

@@ -10,3 +10,5 @@ QString programTitle();
 // reason a store error gives): for when no one may be waited on.
 void logError(const QString &message, const QString &detail = {});
 void logError(const std::exception &error);
+// Where and why, when the error tells it (a store error's file and reason); else empty.
+QString errorDetail(const std::exception &error);

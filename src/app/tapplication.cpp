@@ -9,7 +9,7 @@
 #include "app/terminationwatch.h"
 #include "app/windowset.h"
 #include "panel/tmainform.h"
-#include "widgets/lazyimagestyle.h"
+#include "widgets/errorreport.h"
 #include "widgets/pupixicon.h"
 #include "widgets/windowaccessible.h"
 
@@ -28,9 +28,11 @@ constexpr std::chrono::milliseconds kTeardownPatience{400};
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), m_snapshot(std::make_shared<SettingsSnapshot>())
 {
-    // Before any widget: the desktop's style, which decodes no picture before it is shown.
-    setStyle(new LazyImageStyle);
     setApplicationName(programTitle());
+    // Every handler that loads or saves hands its error here.
+    setErrorReporter([this](const std::exception &error) {
+        report(QString::fromUtf8(error.what()), errorDetail(error));
+    });
     // Every window carries the program's icon, the extras' and the dialogs' too.
     setWindowIcon(pupixIcon());
     setQuitOnLastWindowClosed(false);
@@ -41,31 +43,21 @@ TApplication::TApplication(int &argc, char **argv)
         programFile(QStringLiteral("help/pupix.html"), QStringLiteral(PUPIX2_INSTALLED_HELP));
 }
 
-TApplication::~TApplication() = default;
-
-bool TApplication::notify(QObject *receiver, QEvent *event)
+TApplication::~TApplication()
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        showError(QString::fromUtf8(error.what()));
-    }
-    return true;
+    setErrorReporter({});
 }
 
-void TApplication::showError(const QString &message)
+void TApplication::report(const QString &message, const QString &detail)
 {
-    auto *application = qobject_cast<TApplication *>(qApp);
-    if (application && application->m_unattended) {
-        logError(message);
+    if (m_unattended) {
+        logError(message, detail);
         return;
     }
     QMessageBox box(QMessageBox::Critical, programTitle(), message, QMessageBox::Ok);
-    if (application)
-        application->m_openBoxes.append(&box);
+    m_openBoxes.append(&box);
     box.exec();
-    if (application)
-        application->m_openBoxes.removeAll(&box);
+    m_openBoxes.removeAll(&box);
 }
 
 void TApplication::stopWaitingOnPeople()
@@ -96,9 +88,7 @@ int TApplication::run()
     m_watch = watch.get();
 
     // The eyes first; the control panel follows once they have painted.
-    createWindowSetEyesFirst(
-        [](const std::exception &error) { showError(QString::fromUtf8(error.what())); },
-        [this, &logoff] { attachPanel(logoff); });
+    createWindowSetEyesFirst(reportError, [this, &logoff] { attachPanel(logoff); });
     const int exitCode = exec();
     destroyWindowSet();
     m_watch = nullptr;
@@ -112,10 +102,7 @@ void TApplication::attachPanel(LogoffWatcher &logoff)
     connect(MainForm, &TMainForm::closeFailed, this,
             [this](const QString &message, const QString &detail) {
                 m_saveFailed = true;
-                if (m_unattended)
-                    logError(message, detail);
-                else
-                    showError(message);
+                report(message, detail);
             });
     // exit() rather than quit(): quitting would first ask every window to close again.
     connect(

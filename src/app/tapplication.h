@@ -11,7 +11,7 @@ class SettingsSnapshot;
 class TerminationWatch;
 
 // The application object: identity, the window set, and the error box that
-// shows any error a handler raises before the program goes on.
+// shows the error a handler reports (see widgets/errorreport.h) before the program goes on.
 //
 // Ending: a close the user asked for shows a failed save's error box once and then ends; the
 // end of the session (a termination signal, the session manager) never waits on a person: it
@@ -28,15 +28,12 @@ public:
     // Creates the window set, runs the message loop, tears down. Returns the exit code.
     int run();
 
-    bool notify(QObject *receiver, QEvent *event) override;
-
-    // Shows `message` in the error box captioned with the application title; once the session
-    // is ending, writes it to standard error instead.
-    static void showError(const QString &message);
-
     const QString &helpFile() const { return m_helpFile; }
 
 private:
+    // Shows `message` in the error box captioned with the application title; once the session
+    // is ending, writes it with `detail` to standard error instead.
+    void report(const QString &message, const QString &detail);
     // Ties the control panel, once made, to the help document, the session and the end.
     void attachPanel(LogoffWatcher &logoff);
     // The end of the session was asked for: from now on nothing waits on a person.

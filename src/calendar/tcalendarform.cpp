@@ -5,6 +5,7 @@
 #include "faces/japanesefaces.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
+#include "widgets/errorreport.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
@@ -170,7 +171,7 @@ void TCalendarForm::closeEvent(QCloseEvent *event)
     // Closing is never refused; the window is only hidden. A failed save
     // reaches the error box and the window goes all the same.
     event->accept();
-    FormCloseQuery();
+    reportingErrors([this] { FormCloseQuery(); });
 }
 
 void TCalendarForm::showYearInJapanese()

@@ -34,8 +34,13 @@ void EyePair::setShape(EyeSide side, const EyeShape &shape)
 
 void EyePair::setVisible(EyeSide side, bool visible)
 {
-    if (TEyeWindow *eye = window(side))
-        eye->setVisible(visible);
+    TEyeWindow *eye = window(side);
+    if (!eye)
+        return;
+    if (visible)
+        eye->show();
+    else
+        eye->hideSavingPlace();
 }
 
 void EyePair::hide()

@@ -31,8 +31,9 @@ public:
     // Gives the eye its shape; the window keeps its outline for drawing.
     void setShape(EyeSide side, const EyeShape &shape);
 
+    // Hiding saves the eye's place first; a store error is raised and leaves the eye shown.
     void setVisible(EyeSide side, bool visible);
-    // Hides the right eye, then the left one; a store error stops there.
+    // Hides the right eye, then the left one; a store error is raised and stops there.
     void hide();
     // Moves the right eye next to the left one's top right corner, exact in
     // device pixels, and draws it at the left one's ratio wherever it lies.

@@ -5,6 +5,7 @@
 #include "platform/windowhints.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"
+#include "widgets/errorreport.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/windowplace.h"
 
@@ -369,11 +370,19 @@ bool TEyeWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TEyeWindow::hideSavingPlace()
+{
+    if (isVisible())
+        FormHide();
+    QWidget::setVisible(false);
+}
+
 void TEyeWindow::setVisible(bool visible)
 {
-    if (!visible && isVisible())
-        FormHide();
-    QWidget::setVisible(visible);
+    if (visible)
+        QWidget::setVisible(true);
+    else
+        reportingErrors([this] { hideSavingPlace(); });
 }
 
 void TEyeWindow::paintEvent(QPaintEvent *)

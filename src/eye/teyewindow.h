@@ -66,8 +66,11 @@ public:
     // Shows a frame that differs from the one shown only in `changed` (device pixels),
     // putting just that part on the screen; a frame of another size is shown whole.
     void showFrame(const QImage &frame, const QRegion &changed);
-    // Hiding a shown window saves its place first, so that a store error
-    // reaches the caller and leaves the window shown.
+    // Hides a shown window after saving its place; a store error is raised to the caller and
+    // leaves the window shown.
+    void hideSavingPlace();
+    // Hidden by the toolkit (a close from the window manager) the same way, the error
+    // reported here.
     void setVisible(bool visible) override;
 
     // Above ordinary windows, or among them (below the window `under`, if any),

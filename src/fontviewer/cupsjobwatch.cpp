@@ -1,34 +1,35 @@
 #include "fontviewer/cupsjobwatch.h"
 
-#include "fontviewer/cupscalls.h"
+#include "fontviewer/cupsconnection.h"
 #include "fontviewer/printerror.h"
 
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
-#include <cups/cups.h>
-#include <optional>
+#include <algorithm>
 #include <utility>
 
 namespace {
 constexpr int kPollMs = 500;
 constexpr int kWatchMs = 120000;
-// What a live server takes at most for one answer while a job is handed over.
+// What a live server takes at most for one answer just after a job was handed over.
 constexpr int kHandOverAnswerMs = 10000;
 
 // The newest of our jobs on `queue`, finished or not: the one just handed over; -1 where the
-// server could not be asked. Asked on the connection that has just handed it over.
-int newestJob(const CupsCalls &cups, const QByteArray &queue)
+// server could not be asked.
+int newestJob(const QByteArray &queue)
 {
+    const CupsConnection http = connectToPrintServer(kHandOverAnswerMs);
+    if (!http)
+        return -1;
     cups_job_t *jobs = nullptr;
-    const int count =
-        cups.cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
+    const int count = cupsGetJobs2(http.get(), &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
     if (count < 0)
         return -1;
     int newest = 0;
     for (int i = 0; i < count; ++i)
         newest = std::max(newest, jobs[i].id);
-    cups.cupsFreeJobs(count, jobs);
+    cupsFreeJobs(count, jobs);
     return newest;
 }
 
@@ -38,20 +39,14 @@ int newestJob(const CupsCalls &cups, const QByteArray &queue)
 class JobAsker : public QObject
 {
 public:
-    JobAsker(const CupsCalls &cups, const QString &queue, int job)
-        : m_cups(cups), m_queue(queue.toUtf8()), m_job(job)
-    {
-    }
-    ~JobAsker() override { m_cups.httpClose(m_http); }
+    JobAsker(const QString &queue, int job) : m_queue(queue.toUtf8()), m_job(job) {}
 
     std::pair<QueueJobState, QueueState> ask()
     {
         if (!m_http) {
-            m_http = m_cups.httpConnect2(m_cups.cupsServer(), m_cups.ippPort(), nullptr, AF_UNSPEC,
-                                         m_cups.cupsEncryption(), 1, kCupsAnswerMs, nullptr);
+            m_http = connectToPrintServer();
             if (!m_http)
                 return {QueueJobState::Unknown, QueueState::Unknown};
-            m_cups.httpSetTimeout(m_http, kCupsAnswerMs / 1000.0, nullptr, nullptr);
         }
         const int job = askEnum(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
                                 "/jobs/" + QByteArray::number(m_job), "job-state");
@@ -66,26 +61,25 @@ private:
                 const char *attribute)
     {
         char uri[HTTP_MAX_URI];
-        m_cups.httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                               m_cups.ippPort(), path.constData());
-        ipp_t *request = m_cups.ippNewRequest(operation);
-        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
-        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
-                            nullptr, m_cups.cupsUser());
-        m_cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                            nullptr, attribute);
-        ipp_t *response = m_cups.cupsDoRequest(m_http, request, "/");
+        httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                        ippPort(), path.constData());
+        ipp_t *request = ippNewRequest(operation);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     attribute);
+        ipp_t *response = cupsDoRequest(m_http.get(), request, "/");
         int value = 0;
-        if (ipp_attribute_t *found = m_cups.ippFindAttribute(response, attribute, IPP_TAG_ENUM))
-            value = m_cups.ippGetInteger(found, 0);
-        m_cups.ippDelete(response);
+        if (ipp_attribute_t *found = ippFindAttribute(response, attribute, IPP_TAG_ENUM))
+            value = ippGetInteger(found, 0);
+        ippDelete(response);
         return value;
     }
 
-    const CupsCalls &m_cups;
     const QByteArray m_queue;
     const int m_job;
-    http_t *m_http = nullptr;
+    CupsConnection m_http;
 };
 } // namespace
 
@@ -93,13 +87,10 @@ QueueHandOver queueHandOver(const QPrinter &printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
         return {};
-    const CupsCalls *calls = cups();
-    if (!calls)
-        return {};
     // Qt does not look at how the hand-over went; libcups keeps that per thread, where the job
     // was handed over on this one. A server lost meanwhile cannot be asked for the job either.
     const QString printerName = printer.printerName();
-    const ipp_status_t status = calls->cupsLastError();
+    const ipp_status_t status = cupsLastError();
     const bool lost =
         status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
     if (lost)
@@ -108,7 +99,7 @@ QueueHandOver queueHandOver(const QPrinter &printer)
         return {QString::fromUtf8(kCannotEndPrinting), {}, 0};
     // An instance ("queue/instance") prints on its queue.
     const QString queue = printerName.section(u'/', 0, 0);
-    const int job = newestJob(*calls, queue.toUtf8());
+    const int job = newestJob(queue.toUtf8());
     if (job < 0)
         return {QString::fromUtf8(kPrinterNotAnswering).arg(printerName), {}, 0};
     return {QString(), queue, job};
@@ -121,14 +112,14 @@ void limitHandOverWaits()
 
 void CupsJobWatch::watch(const QueueHandOver &handOver, QWidget *owner)
 {
-    if (handOver.job > 0 && cups())
+    if (handOver.job > 0)
         new CupsJobWatch(handOver.queue, handOver.job, owner);
 }
 
 CupsJobWatch::CupsJobWatch(const QString &queue, int job, QWidget *owner)
     : QObject(owner), m_queue(queue), m_owner(owner), m_deadline(kWatchMs)
 {
-    auto *asker = new JobAsker(*cups(), queue, job);
+    auto *asker = new JobAsker(queue, job);
     auto *timer = new QTimer(asker);
     timer->setInterval(kPollMs);
     // Runs on the asking thread; the answer is judged on ours.

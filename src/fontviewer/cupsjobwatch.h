@@ -24,8 +24,8 @@ struct QueueHandOver
 // interface thread.
 QueueHandOver queueHandOver(const QPrinter &printer);
 
-// Readies the calling thread, which is to hand a job over, so that a server that stops answering
-// fails each of the calls made there within some seconds rather than a minute.
+// Bounds each answer the hand-over waits for on the calling thread, so that a server that stops
+// answering fails the job rather than holding its thread for minutes.
 void limitHandOverWaits();
 
 // Follows a job that a print queue has accepted until the queue is done with

@@ -1,6 +1,6 @@
 #include "fontviewer/printserverprobe.h"
 
-#include "fontviewer/cupscalls.h"
+#include "fontviewer/cupsconnection.h"
 #include "fontviewer/printerror.h"
 
 #include <QDeadlineTimer>
@@ -27,15 +27,14 @@ struct PrintServerQuestion::State
 };
 
 namespace {
-void ask(const CupsCalls &cups, PrintServerQuestion::State &state)
+void ask(PrintServerQuestion::State &state)
 {
     {
         const std::lock_guard lock(state.mutex);
-        state.server = cups.cupsServer();
+        state.server = cupsServer();
     }
     const auto started = std::chrono::steady_clock::now();
-    http_t *http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
-                                     cups.cupsEncryption(), 1, kCupsAnswerMs, nullptr);
+    const CupsConnection http = connectToPrintServer();
     if (!http) {
         // Refused at once: no server here, and Qt's print support finds none as quickly.
         const auto took = std::chrono::steady_clock::now() - started;
@@ -43,36 +42,28 @@ void ask(const CupsCalls &cups, PrintServerQuestion::State &state)
         state.done = true;
         return;
     }
-    cups.httpSetTimeout(http, kCupsAnswerMs / 1000.0, nullptr, nullptr);
     // The user's own default (environment, lpoptions) comes without asking the server.
-    if (const char *printer = cups.cupsGetDefault2(http)) {
+    if (const char *printer = cupsGetDefault2(http.get())) {
         const std::lock_guard lock(state.mutex);
         state.printer = printer;
     }
     // A question only the server itself can answer.
-    ipp_t *request = cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
-    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                      cups.cupsUser());
-    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                      "printer-name");
-    ipp_t *response = cups.cupsDoRequest(http, request, "/");
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    ipp_t *response = cupsDoRequest(http.get(), request, "/");
     state.answered = response != nullptr;
-    cups.ippDelete(response);
-    cups.httpClose(http);
+    ippDelete(response);
     state.done = true;
 }
 } // namespace
 
 PrintServerQuestion::PrintServerQuestion() : m_state(std::make_shared<State>())
 {
-    const CupsCalls *calls = cups();
-    if (!calls) {
-        m_state->answered = true;
-        m_state->done = true;
-        return;
-    }
     // Detached: a server that never answers must not hold up the program's end.
-    std::thread([calls, state = m_state] { ask(*calls, *state); }).detach();
+    std::thread([state = m_state] { ask(*state); }).detach();
 }
 
 bool PrintServerQuestion::done() const
@@ -101,8 +92,6 @@ QString PrintServerQuestion::notAnsweringText(const QString &printer) const
 
 bool printServerAnswers(QWidget *owner, const QString &printer)
 {
-    if (!cups())
-        return true;
     const PrintServerQuestion question;
 
     QEventLoop wait;

@@ -32,7 +32,6 @@ inline constexpr int kServerPatienceMs = 3000;
 // Whether the print server answers, asked before Qt's print support asks it on this thread: a
 // stopped server would hold the windows and a logoff there for minutes. The event loop goes on
 // meanwhile, a few seconds at most; a server that has not answered by then is reported in the
-// print error box over `owner`, naming `printer`. Once it has answered, each question Qt's print
-// support asks it on this thread is given up after a short while too. True when printing may go
-// on; false after the box, or when the program began to end meanwhile.
+// print error box over `owner`, naming `printer`. True when printing may go on; false after the
+// box, or when the program began to end meanwhile.
 bool printServerAnswers(QWidget *owner, const QString &printer);

@@ -4,6 +4,7 @@
 #include "faces/japanesefaces.h"
 #include "panel/contextmenurouting.h"
 #include "platform/x11/hiddenwindowkeeper.h"
+#include "widgets/errorreport.h"
 #include "widgets/focusscrollbar.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/namedobject.h"
@@ -363,7 +364,8 @@ void TMainForm::tyrcClick()
 
 void TMainForm::LeftCheckClick()
 {
-    m_eyes.setVisible(EyeSide::Right, LeftCheck->isChecked());
+    if (!reportingErrors([this] { m_eyes.setVisible(EyeSide::Right, LeftCheck->isChecked()); }))
+        return;
     FMonoEye = LeftCheck->isChecked();
 }
 

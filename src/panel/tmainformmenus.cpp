@@ -4,6 +4,7 @@
 #include "panel/thelpform.h"
 #include "panel/tmainform.h"
 #include "panel/trayactivation.h"
+#include "widgets/errorreport.h"
 #include "widgets/namedobject.h"
 #include "widgets/pupixicon.h"
 
@@ -110,7 +111,8 @@ void TMainForm::contClick()
 
 void TMainForm::N1Click()
 {
-    m_eyes.hide();
+    if (!reportingErrors([this] { m_eyes.hide(); }))
+        return;
     N1->setEnabled(false);
     N2->setEnabled(true);
     FShut = true;
@@ -118,8 +120,11 @@ void TMainForm::N1Click()
 
 void TMainForm::N2Click()
 {
-    m_eyes.setVisible(EyeSide::Right, true);
-    m_eyes.setVisible(EyeSide::Left, LeftCheck->isChecked());
+    if (!reportingErrors([this] {
+            m_eyes.setVisible(EyeSide::Right, true);
+            m_eyes.setVisible(EyeSide::Left, LeftCheck->isChecked());
+        }))
+        return;
     N1->setEnabled(true);
     N2->setEnabled(false);
     FShut = false;

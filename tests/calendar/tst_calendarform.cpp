@@ -4,10 +4,12 @@
 #include "calendar/tdrumclock.h"
 #include "settings/filesettingsstore.h"
 #include "support/configfolder.h"
+#include "widgets/errorreport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCalendarWidget>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -62,6 +64,7 @@ private slots:
 
     void userCloseSavesPlaceBesideProgramKey();
     void hidingOrEndingWhileOpenSavesNothing();
+    void failingSaveIsReportedAndTheWindowGoes();
 
     void opensAtToday();
     void headerReadsYearThenMonth();
@@ -330,6 +333,30 @@ void TestCalendarForm::hourChangeKeepsTheSelection()
     QCOMPARE(calendar->selectedDate(), opened.date());
     QCOMPARE(calendar->monthShown(), opened.date().month());
     QCOMPARE(calendar->yearShown(), opened.date().year());
+}
+
+void TestCalendarForm::failingSaveIsReportedAndTheWindowGoes()
+{
+    StoreFolder folder;
+    TCalendarForm form;
+    form.FormCreate();
+    form.show();
+    // The settings folder's path is taken by a regular file: nothing can be written.
+    const QString kavrel = folder.path() + "/Kavrel";
+    QVERIFY(QDir(kavrel).removeRecursively());
+    {
+        QFile blocker(kavrel);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    QStringList reported;
+    setErrorReporter(
+        [&reported](const std::exception &error) { reported << QString::fromUtf8(error.what()); });
+
+    QVERIFY(form.close());
+    setErrorReporter({});
+    QCOMPARE(reported, QStringList{QStringLiteral("キー Calendar の作成に失敗しました")});
+    QVERIFY(!form.isVisible());
+    QVERIFY(QFile::remove(kavrel));
 }
 
 QTEST_MAIN(TestCalendarForm)

@@ -1,6 +1,7 @@
 // The control panel's load at creation and its save at closing, against a
 // settings file in a temporary folder.
 #include "support/panelfixture.h"
+#include "widgets/errorreport.h"
 #include "widgets/tupdown.h"
 
 #include <QAction>
@@ -18,30 +19,13 @@
 
 namespace {
 
-// Like the program's application object, this one catches an error raised by
-// an event handler, so the handler ends there and the program goes on; the
-// program shows the text in its error box, we keep it.
-class GuardedApplication : public QApplication
+// Like the program's error box, this keeps the text of each error a handler reports.
+QStringList reportedErrors;
+
+void recordErrors()
 {
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception &error) {
-            errors << QString::fromUtf8(error.what());
-        }
-        return true;
-    }
-
-    QStringList errors;
-};
-
-GuardedApplication *guardedApp()
-{
-    return static_cast<GuardedApplication *>(qApp);
+    setErrorReporter(
+        [](const std::exception &error) { reportedErrors << QString::fromUtf8(error.what()); });
 }
 
 // Records the order in which the watched windows are hidden.
@@ -146,6 +130,8 @@ private slots:
     void closingSavesEverythingThenHidesEyes();
     void hiddenPanelKeepsItsPlace();
     void failingSaveStillEndsOnce();
+    void failingEyeSaveEndsTheHandler_data();
+    void failingEyeSaveEndsTheHandler();
 
 private:
     std::unique_ptr<PanelRun> m_run;
@@ -153,7 +139,7 @@ private:
 
 void TestPanelStore::init()
 {
-    guardedApp()->errors.clear();
+    reportedErrors.clear();
     m_run = std::make_unique<PanelRun>();
     QVERIFY(m_run->isValid());
 }
@@ -253,7 +239,7 @@ void TestPanelStore::nonTextValueStopsLoad()
     QSignalSpy accepted(MainForm, &TMainForm::closeAccepted);
     MainForm->close();
     QCOMPARE(accepted.count(), 1);
-    QCOMPARE(guardedApp()->errors, QStringList());
+    QCOMPARE(reportedErrors, QStringList());
     const QByteArray text = m_run->storeText();
     QVERIFY2(text.contains("\"" + broken + "\"=\""), text.constData());
     QVERIFY2(!text.contains("dword"), text.constData());
@@ -302,7 +288,7 @@ void TestPanelStore::closingSavesEverythingThenHidesEyes()
     QSignalSpy accepted(MainForm, &TMainForm::closeAccepted);
     part<QAction>("owari")->trigger();
     QCOMPARE(accepted.count(), 1);
-    QCOMPARE(guardedApp()->errors, QStringList());
+    QCOMPARE(reportedErrors, QStringList());
     QCOMPARE(recorder.hidden, QStringList({"right", "left"}));
 
     const struct
@@ -411,7 +397,7 @@ void TestPanelStore::failingSaveStillEndsOnce()
     QCOMPARE(failed.first().at(0).toString(), QStringLiteral("キー MainForm の作成に失敗しました"));
     QVERIFY(failed.first().at(1).toString().startsWith(kavrel + "/Pupix2.reg: "));
     QCOMPARE(accepted.count(), 1);
-    QCOMPARE(guardedApp()->errors, QStringList());
+    QCOMPARE(reportedErrors, QStringList());
     QVERIFY(LeftEye->isVisible());
     QVERIFY(RightEye->isVisible());
 
@@ -423,9 +409,59 @@ void TestPanelStore::failingSaveStillEndsOnce()
     QVERIFY(QFile::remove(kavrel));
 }
 
+void TestPanelStore::failingEyeSaveEndsTheHandler_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("目を閉じる") << "N1";
+    QTest::newRow("両目 off") << "LeftCheck";
+    // As any connection to the window's hide slot would.
+    QTest::newRow("right eye hidden as a widget") << "hide";
+}
+
+void TestPanelStore::failingEyeSaveEndsTheHandler()
+{
+    QFETCH(QString, how);
+    m_run->start();
+    QVERIFY(LeftEye->isVisible());
+    QVERIFY(RightEye->isVisible());
+    const QString kavrel = m_run->folder() + "/Kavrel";
+    QVERIFY(QDir(kavrel).removeRecursively());
+    {
+        QFile blocker(kavrel);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    if (how == "N1")
+        part<QAction>("N1")->trigger();
+    else if (how == "LeftCheck")
+        part<QCheckBox>("LeftCheck")->setChecked(false);
+    else
+        RightEye->hide();
+
+    // The error is shown once; the right eye, hidden first, could not save its place and stays,
+    // and the handler went no further: the left eye stays too, and nothing was marked closed.
+    QCOMPARE(reportedErrors, QStringList{QStringLiteral("キー RightEye の作成に失敗しました")});
+    QVERIFY(RightEye->isVisible());
+    QVERIFY(LeftEye->isVisible());
+    QCOMPARE(part<QAction>("N1")->isEnabled(), true);
+    QCOMPARE(MainForm->currentSettings().shut, false);
+    QCOMPARE(MainForm->currentSettings().monoEye, true);
+
+    // Once the store can be written again, the same step goes through.
+    QVERIFY(QFile::remove(kavrel));
+    reportedErrors.clear();
+    part<QAction>("N1")->trigger();
+    QCOMPARE(reportedErrors, QStringList());
+    QVERIFY(!RightEye->isVisible());
+    QVERIFY(!LeftEye->isVisible());
+    QCOMPARE(m_run->stored("RightEye", "left"), RightEye->x());
+}
+
 int main(int argc, char **argv)
 {
-    GuardedApplication app(argc, argv);
+    QApplication app(argc, argv);
+    recordErrors();
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestPanelStore test;
     QTEST_SET_MAIN_SOURCE_PATH
