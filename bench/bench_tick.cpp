@@ -1,4 +1,4 @@
-// Time of one frame tick (TMainForm::Timer1Timer: both eyes composed and handed to
+// Time of one frame tick (EyeFrameLoop::Timer1Timer: both eyes composed and handed to
 // their windows) for a few eye sizes, with the pointer still, moving, and during a
 // blink. Prints a table; it never fails on slowness.
 //
@@ -9,6 +9,7 @@
 #include "benchsetup.h"
 #include "eye/tlefteye.h"
 #include "eye/trighteye.h"
+#include "frameloop/eyeframeloop.h"
 #include "panel/tmainform.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ Timing measure(int calls, const std::function<void(int)> &before)
     for (int i = 0; i < calls; ++i) {
         before(i);
         clock.start();
-        MainForm->Timer1Timer();
+        MainForm->findChild<EyeFrameLoop *>()->Timer1Timer();
         tickNanos += clock.nsecsElapsed();
         QCoreApplication::processEvents();
         allNanos += clock.nsecsElapsed();

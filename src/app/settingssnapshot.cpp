@@ -33,12 +33,12 @@ int SettingsSnapshot::save() const
         savePanelSettings(*store, settings->panel);
         store->close();
         // The close query hides the right eye first.
-        for (auto [side, eye] : {std::pair{EyeSide::Right, &settings->right},
-                                 std::pair{EyeSide::Left, &settings->left}}) {
+        for (auto [section, eye] : {std::pair{EyeSection::RightEye, &settings->right},
+                                    std::pair{EyeSection::LeftEye, &settings->left}}) {
             if (!*eye)
                 continue;
             auto eyeStore = openSettingsStore(kSettingsKeyPath, (*eye)->seen);
-            saveEyePlace(*eyeStore, side, (*eye)->place);
+            saveEyePlace(*eyeStore, section, (*eye)->place);
             eyeStore->close();
         }
     } catch (const std::exception &error) {

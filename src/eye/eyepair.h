@@ -6,7 +6,7 @@
 #include "eye/eyelook.h"
 #include "eye/outline.h"
 #include "eye/teyewindow.h"
-#include "settings/eyeside.h"
+#include "eye/eyeside.h"
 
 #include <QObject>
 #include <QPoint>

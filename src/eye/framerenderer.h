@@ -5,7 +5,7 @@
 #include "eye/eyelook.h"
 #include "eye/gdibox.h"
 #include "eye/outline.h"
-#include "settings/eyeside.h"
+#include "eye/eyeside.h"
 
 #include <QImage>
 #include <QPoint>

@@ -51,7 +51,7 @@ void TEyeWindow::FormCreate()
     };
     try {
         auto store = openSettingsStore(kSettingsKeyPath, m_seen);
-        loadEyePlace(*store, m_traits.side, place);
+        loadEyePlace(*store, m_traits.section, place);
     } catch (...) {
         applyPlace();
         throw;
@@ -469,6 +469,6 @@ void TEyeWindow::FormHide()
 {
     auto store = openSettingsStore(kSettingsKeyPath, m_seen);
     const QPoint at = place();
-    saveEyePlace(*store, m_traits.side, {at.x(), at.y(), width(), height()});
+    saveEyePlace(*store, m_traits.section, {at.x(), at.y(), width(), height()});
     store->close();
 }

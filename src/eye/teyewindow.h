@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eye/eyedrag.h"
+#include "eye/eyeside.h"
 #include "eye/outline.h"
 #include "eye/x11windowstacking.h"
 #include "platform/frameoutput.h"
@@ -27,6 +28,7 @@ public:
     struct Traits
     {
         EyeSide side;
+        EyeSection section; // where the place is stored
         const char *caption;
         QPoint designedPlace;
         QSize designedSize;

@@ -2,6 +2,7 @@
 
 TLeftEye *LeftEye = nullptr;
 
-TLeftEye::TLeftEye() : TEyeWindow({EyeSide::Left, "LeftEye", QPoint(173, 147), QSize(109, 28)})
+TLeftEye::TLeftEye()
+    : TEyeWindow({EyeSide::Left, EyeSection::LeftEye, "LeftEye", QPoint(173, 147), QSize(109, 28)})
 {
 }

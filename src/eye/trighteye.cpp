@@ -2,6 +2,8 @@
 
 TRightEye *RightEye = nullptr;
 
-TRightEye::TRightEye() : TEyeWindow({EyeSide::Right, "RightEye", QPoint(288, 144), QSize(104, 29)})
+TRightEye::TRightEye()
+    : TEyeWindow(
+          {EyeSide::Right, EyeSection::RightEye, "RightEye", QPoint(288, 144), QSize(104, 29)})
 {
 }

@@ -2,45 +2,14 @@
 
 #include "eye/blinkstate.h"
 #include "eye/eyepair.h"
-#include "eye/raster.h"
 #include "eye/teyewindow.h"
+#include "panel/eyesfromsettings.h"
 #include "pointer/pointersource.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QtGlobal>
 #include <algorithm>
 #include <climits>
-
-namespace {
-int bounded(int value, SettingRange range)
-{
-    return qBound(range.minimum, value, range.maximum);
-}
-} // namespace
-
-std::optional<EyeShape> storedEyeShape(const PanelSettings &settings, EyeSide side,
-                                       int screenHeight)
-{
-    const int least = PanelSettings::eyeSizeRange.minimum;
-    if (settings.width > screenHeight || settings.pupixh > screenHeight)
-        return std::nullopt;
-    // The angle boxes keep a signed 16-bit position.
-    const int angle =
-        static_cast<qint16>(side == EyeSide::Left ? settings.lkakudo : settings.rkakudo);
-    return EyeShape{std::max(least, settings.width), std::max(least, settings.pupixh),
-                    bounded(angle, PanelSettings::angleRange)};
-}
-
-EyeLook storedEyeLook(const PanelSettings &settings)
-{
-    return {colorFromBgr(settings.shirome),
-            colorFromBgr(settings.kurome),
-            colorFromBgr(settings.mabuta),
-            bounded(settings.rinkaku, PanelSettings::rinkakuRange),
-            bounded(settings.kuromeSize, PanelSettings::kuromeSizeRange),
-            bounded(settings.hiritu, PanelSettings::hirituRange)};
-}
 
 bool showEyesBeforePanel(TEyeWindow *left, TEyeWindow *right, const PanelSettings &settings,
                          PointerSource *pointer)
@@ -52,16 +21,14 @@ bool showEyesBeforePanel(TEyeWindow *left, TEyeWindow *right, const PanelSetting
     int lowest = INT_MAX;
     for (const QScreen *screen : QGuiApplication::screens())
         lowest = std::min(lowest, screen->geometry().height());
-    const std::optional<EyeShape> leftShape = storedEyeShape(settings, EyeSide::Left, lowest);
-    const std::optional<EyeShape> rightShape = storedEyeShape(settings, EyeSide::Right, lowest);
-    if (!leftShape || !rightShape)
+    if (settings.width > lowest || settings.pupixh > lowest)
         return false;
 
     EyePair pair;
     pair.attach(left, right);
-    pair.setShape(EyeSide::Left, *leftShape);
-    pair.setShape(EyeSide::Right, *rightShape);
-    pair.showFrames(storedEyeLook(settings), pointer->position(), BlinkState());
+    pair.setShape(EyeSide::Left, eyeShape(settings, EyeSide::Left));
+    pair.setShape(EyeSide::Right, eyeShape(settings, EyeSide::Right));
+    pair.showFrames(eyeLook(settings), pointer->position(), BlinkState());
     // Above other windows from their first mapping on, when so stored.
     left->setKeptAbove(settings.topMost);
     right->setKeptAbove(settings.topMost);

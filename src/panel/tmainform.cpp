@@ -2,6 +2,7 @@
 
 #include "eye/raster.h"
 #include "faces/japanesefaces.h"
+#include "frameloop/eyeframeloop.h"
 #include "panel/contextmenurouting.h"
 #include "platform/x11/hiddenwindowkeeper.h"
 #include "widgets/errorreport.h"
@@ -20,12 +21,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 TMainForm *MainForm = nullptr;
 
@@ -64,9 +67,9 @@ TMainForm::TMainForm()
     setWindowIcon(pupixIcon());
     setFont(windowFont(kWindowFace, 12));
 
+    createFrameLoop();
     createControls();
     createMenus();
-    createTimers();
     routeContextMenusToWindow(this);
     openContextMenusWithShiftF10(this);
     showFocusFromTheStart(this);
@@ -277,12 +280,13 @@ void TMainForm::connectControls()
     connect(Edit1, &QLineEdit::textChanged, this, &TMainForm::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TMainForm::Edit2Change);
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    // The frame tick reads these at each frame; a change must reach a sleeping tick.
+    // Held by the controls alone, these reach the frame loop as they change.
     for (QAbstractSlider *slider :
          {static_cast<QAbstractSlider *>(kuromeSize), static_cast<QAbstractSlider *>(ScrollBar3),
           static_cast<QAbstractSlider *>(rinkaku)})
-        connect(slider, &QAbstractSlider::valueChanged, this, &TMainForm::wakeFrameTick);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TMainForm::wakeFrameTick);
+        connect(slider, &QAbstractSlider::valueChanged, this, &TMainForm::lookChanged);
+    // The frame tick docks the right eye while 「ペア」 is checked.
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { m_loop->setDocked(on); });
     Label2->installEventFilter(this);
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
@@ -293,7 +297,7 @@ void TMainForm::connectControls()
 void TMainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    wakeFrameTick();
+    m_loop->wake();
     if (!event->spontaneous())
         FormShow();
 }
@@ -309,23 +313,30 @@ void TMainForm::setVisible(bool visible)
 
 void TMainForm::FormShow()
 {
-    const int screenHeight = screen() ? screen()->geometry().height() : 100;
-    ScrollBar1->setMaximum(screenHeight);
-    ScrollBar2->setMaximum(screenHeight);
-    CheckBox2->setChecked(FMabataki);
-    CheckBox1->setChecked(FPea);
-    LeftCheck->setChecked(FMonoEye);
-    ScrollBar1->setValue(FEyeWidth);
-    ScrollBar2->setValue(FEyeHeight);
-    tyrc->setChecked(true);
-    if (FShut && N1->isEnabled())
+    {
+        // The handlers run as the controls change; the eyes take the outcome in one refresh,
+        // before N1 hides them and they save their size.
+        const QScopedValueRollback hold(m_holdRefresh, true);
+        const int screenHeight = screen() ? screen()->geometry().height() : 100;
+        ScrollBar1->setMaximum(screenHeight);
+        ScrollBar2->setMaximum(screenHeight);
+        CheckBox2->setChecked(m_settings.mabataki);
+        CheckBox1->setChecked(m_settings.pea);
+        LeftCheck->setChecked(m_settings.monoEye);
+        ScrollBar1->setValue(m_settings.width);
+        ScrollBar2->setValue(m_settings.pupixh);
+        tyrc->setChecked(true);
+    }
+    if (std::exchange(m_refreshWanted, false))
+        refreshEyes();
+    if (m_settings.shut && N1->isEnabled())
         N1->trigger();
 }
 
 void TMainForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    wakeFrameTick();
+    m_loop->wake();
     if (!event->spontaneous())
         FormHide();
 }
@@ -343,16 +354,30 @@ void TMainForm::FormHide()
 
 void TMainForm::ScrollBar1Change()
 {
+    m_settings.width = ScrollBar1->value();
+    if (tyrc->isChecked()) {
+        // The linked bar is set without re-entering its handler: its steps are taken here
+        // when it moves, and the eyes take both sizes in one refresh.
+        const int height = ScrollBar2->value();
+        {
+            const QSignalBlocker linked(ScrollBar2);
+            ScrollBar2->setValue(ScrollBar1->value() + FSizeOffset);
+        }
+        if (ScrollBar2->value() != height)
+            takeHeight();
+    }
     refreshEyes();
-    FEyeWidth = ScrollBar1->value();
-    if (tyrc->isChecked())
-        ScrollBar2->setValue(ScrollBar1->value() + FSizeOffset);
 }
 
 void TMainForm::ScrollBar2Change()
 {
+    takeHeight();
     refreshEyes();
-    FEyeHeight = ScrollBar2->value();
+}
+
+void TMainForm::takeHeight()
+{
+    m_settings.pupixh = ScrollBar2->value();
     FSizeOffset = ScrollBar2->value() - ScrollBar1->value();
 }
 
@@ -366,29 +391,25 @@ void TMainForm::LeftCheckClick()
 {
     if (!reportingErrors([this] { m_eyes.setVisible(EyeSide::Right, LeftCheck->isChecked()); }))
         return;
-    FMonoEye = LeftCheck->isChecked();
+    m_settings.monoEye = LeftCheck->isChecked();
 }
 
 void TMainForm::CheckBox1Click()
 {
-    FPea = CheckBox1->isChecked();
+    m_settings.pea = CheckBox1->isChecked();
 }
 
 void TMainForm::CheckBox2Click()
 {
     const bool on = CheckBox2->isChecked();
-    if (on)
-        Timer2->start(); // keeps the interval it last had
-    else
-        Timer2->stop();
-    FMabataki = on;
+    m_loop->setRandomBlinking(on);
+    m_settings.mabataki = on;
     SpeedButton4->setEnabled(on);
 }
 
 void TMainForm::SpeedButton4Click()
 {
-    FBlink.start();
-    wakeFrameTick();
+    m_loop->startBlink();
 }
 
 void TMainForm::chooseColour(int &field)
@@ -402,22 +423,22 @@ void TMainForm::chooseColour(int &field)
         return;
     m_colDColor = ColD->selectedColor();
     field = bgrFromColor(m_colDColor);
-    wakeFrameTick();
+    lookChanged();
 }
 
 void TMainForm::SpeedButton1Click()
 {
-    chooseColour(FShirome);
+    chooseColour(m_settings.shirome);
 }
 
 void TMainForm::SpeedButton2Click()
 {
-    chooseColour(FKurome);
+    chooseColour(m_settings.kurome);
 }
 
 void TMainForm::Button2Click()
 {
-    chooseColour(FMabuta);
+    chooseColour(m_settings.mabuta);
 }
 
 void TMainForm::Label2DblClick()
@@ -450,7 +471,7 @@ void TMainForm::Edit2DblClick()
 void TMainForm::Button1Click()
 {
     hide();
-    FVis = false;
+    m_settings.vis = false;
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

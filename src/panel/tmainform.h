@@ -1,8 +1,5 @@
 #pragma once
 
-#include "eye/blinkstate.h"
-#include "eye/dozelid.h"
-#include "eye/eyelook.h"
 #include "eye/eyepair.h"
 #include "settings/panelsettings.h"
 #include "settings/seenvalues.h"
@@ -10,7 +7,6 @@
 #include <QColor>
 #include <QWidget>
 #include <functional>
-#include <random>
 
 class QAction;
 class QCheckBox;
@@ -24,9 +20,7 @@ class QPushButton;
 class QScrollBar;
 class QSlider;
 class QSystemTrayIcon;
-class QTimer;
-class DozeClock;
-class FrameTickPace;
+class EyeFrameLoop;
 class HiddenWindowKeeper;
 class PointerSource;
 class QToolButton;
@@ -34,9 +28,10 @@ class TEyeWindow;
 class THelpForm;
 class TUpDown;
 
-// The control panel and main window: the eye settings and their controls, the
-// frame tick and the blink timer, the menus and the tray icon. It drives the
-// eye windows through the pair it is given; they only signal back.
+// The control panel and main window: the settings record and its controls, the
+// menus and the tray icon. It gives the eye windows their shapes through the pair
+// it is given, and the frame loop it owns (the frame tick, the blink timer) draws
+// them with what the panel tells it; the windows only signal back.
 class TMainForm : public QWidget
 {
     Q_OBJECT
@@ -68,19 +63,10 @@ public:
     // Opens the help window at its contents; the font viewer's sheet asks for it too.
     void help1Click(); // popup menu 「ヘルプ ( &H )」
 
-    // One frame tick: the panel's visibility, docking, and both eyes' frames.
-    void Timer1Timer(); // Timer1, every 100 ms
-    // The frame tick runs slowly, waiting for word of the pointer's motion.
-    bool isFrameTickIdle() const;
-
     // The values the close query would save.
     PanelSettings currentSettings() const;
     // What the store held of them when the panel last read or wrote it.
     const SeenValues &seenValues() const { return m_seen; }
-    // A blink is under way and shows on the coming frames.
-    bool isBlinking() const { return FBlink.FBlinking; }
-    // The eyes have dozed off and their lids are all the way down.
-    bool isAsleep() const { return FDozeLid.isClosed(); }
 
     // Hiding keeps the panel's place, showing puts it back there.
     void setVisible(bool visible) override;
@@ -112,7 +98,7 @@ private:
     void connectControls();
     void createMenus();
     void createTrayIcon();
-    void createTimers();
+    void createFrameLoop();
 
     // Handlers
     void FormShow();          // each showing: the stored states back on the controls
@@ -133,7 +119,6 @@ private:
     void Edit1DblClick();     // left angle back to 0
     void Edit2DblClick();     // right angle back to 0
     void Button1Click();      // 「コントロールパネルを消す」: hides the panel
-    void Timer2Timer();       // Timer2: a blink or a wink, at random
     void HelpH1Click();       // menu bar 「ヘルプ ( &H )」
     void contClick();         // popup menu 「コントロールパネル ( &C )」
     void N1Click();           // popup menu 「目を閉じる」: hides both eyes
@@ -149,37 +134,31 @@ private:
     void M1Click();       // 「メモ帳(&M)」: a text editor
     void D1Click();       // 「カレンダー(&D)」: shows CalendarForm
     void Explore1Click(); // 「エクスプローラ(&E)」: a file manager
-    void wakeFrameTick();
-    void dozeOff();
 
     void applySettings(const PanelSettings &settings);
-    EyeShape eyeShape(EyeSide side) const;
+    // The record with what the controls hold as they stand: the eyes are drawn from it.
+    PanelSettings settingsOnControls() const;
+    // The height bar's handler steps that touch the record, without the refresh.
+    void takeHeight();
+    // Each refresh rebuilds the eye's outline, shape and size and repaints it at once.
     void refreshEye(EyeSide side);
     void refreshEyes();
-    EyeLook eyeLook() const;
+    void lookChanged();
     void chooseColour(int &field);
-    int random(int n);
 
     // Where the panel first appears, and where a place off every screen puts it back.
     static constexpr QPoint kDesignedPlace{392, 146};
 
     SeenValues m_seen; // what the store held of section "MainForm" as last read or written
-    // Settings record
-    bool FMonoEye = PanelSettings{}.monoEye;   // true: both eyes, 「両目」; stored "MonoEye"
-    bool FMabataki = PanelSettings{}.mabataki; // 「瞬き」: random blinking; stored "mabataki"
-    bool FShut = PanelSettings{}.shut;         // eyes closed by 「目を閉じる」; stored "N1"
-    int FEyeWidth = PanelSettings{}.width;     // eye width, as ScrollBar1; stored "width"
-    int FEyeHeight = PanelSettings{}.pupixh;   // eye height, as ScrollBar2; stored "pupixh"
-    int FSizeOffset = 0;                       // height minus width, kept while tyrc links them
-    BlinkState FBlink;                         // the blink under way; not stored
-    bool FPea = PanelSettings{}.pea;           // 「ペア」: right eye docked; stored "pea"
-    bool FVis = PanelSettings{}.vis;           // panel shown, applied by each tick; stored "vis"
-    int FShirome = PanelSettings{}.shirome;    // white's colour, 「白目」; stored "shirome"
-    int FKurome = PanelSettings{}.kurome;      // pupil's colour, 「黒目」; stored "kurome"
-    int FMabuta = PanelSettings{}.mabuta;      // eyelid's colour, 「まぶた」; stored "mabuta"
-    bool FTopMost = PanelSettings{}.topMost;   // eyes above other windows; stored "TopMost"
-    int FDoze = PanelSettings{}.doze;          // minutes before the eyes doze, 0 never; "Doze"
-    DozeLid FDozeLid;                          // the doze's lid while it is down; not stored
+    // The settings record: FVis is m_settings.vis, FEyeWidth .width, FEyeHeight .pupixh,
+    // FMonoEye .monoEye, FMabataki .mabataki, FPea .pea, FShut .shut, FShirome, FKurome and
+    // FMabuta .shirome, .kurome and .mabuta. The values held by controls alone (the pupil
+    // bars, the angles, the outline's width) and the panel's place are read off them.
+    PanelSettings m_settings;
+    int FSizeOffset = 0; // height minus width, kept while tyrc links them; not stored
+    // Refreshes asked for while FormShow puts the record on the controls wait for its end.
+    bool m_holdRefresh = false;
+    bool m_refreshWanted = false;
 
     // Controls
     QLabel *Label6 = nullptr;            // 「　横」, 「横×縦」 while linked
@@ -211,8 +190,6 @@ private:
     QPushButton *Button1 = nullptr;      // 「コントロールパネルを消す」
 
     // Components
-    QTimer *Timer1 = nullptr;      // the frame tick
-    QTimer *Timer2 = nullptr;      // the blink timer
     QColorDialog *ColD = nullptr;  // the colour buttons' dialog, made at first use
     QMenuBar *MainMenu1 = nullptr; // the panel's menu bar
     QAction *CloseC1 = nullptr;    // 「終了 ( &X )」: ends the program
@@ -234,10 +211,8 @@ private:
     QSystemTrayIcon *LMDTrayIcon1 = nullptr; // 「ピュピクス」, from the first hiding on
 
     EyePair m_eyes;
-    FrameTickPace *m_pace = nullptr;
-    DozeClock *m_doze = nullptr;
+    EyeFrameLoop *m_loop = nullptr; // Timer1 and Timer2, the blink, the pointer
     HiddenWindowKeeper *m_keeper = nullptr;
-    std::mt19937 m_random;
     QColor m_colDColor = Qt::black; // the colour last chosen in ColD
     QString m_helpFile;
     THelpForm *m_helpForm = nullptr;

@@ -1,5 +1,5 @@
 // The control panel's menus and tray icon, and what their items do.
-#include "panel/dozeclock.h"
+#include "frameloop/eyeframeloop.h"
 #include "panel/launcher.h"
 #include "panel/thelpform.h"
 #include "panel/tmainform.h"
@@ -106,7 +106,7 @@ void TMainForm::contClick()
     show();
     raise();
     activateWindow();
-    FVis = true;
+    m_settings.vis = true;
 }
 
 void TMainForm::N1Click()
@@ -115,7 +115,7 @@ void TMainForm::N1Click()
         return;
     N1->setEnabled(false);
     N2->setEnabled(true);
-    FShut = true;
+    m_settings.shut = true;
 }
 
 void TMainForm::N2Click()
@@ -127,24 +127,21 @@ void TMainForm::N2Click()
         return;
     N1->setEnabled(true);
     N2->setEnabled(false);
-    FShut = false;
+    m_settings.shut = false;
 }
 
 void TMainForm::TopMost1Click()
 {
-    FTopMost = !FTopMost;
-    TopMost1->setChecked(FTopMost);
-    m_eyes.setKeptAbove(FTopMost);
+    m_settings.topMost = !m_settings.topMost;
+    TopMost1->setChecked(m_settings.topMost);
+    m_eyes.setKeptAbove(m_settings.topMost);
 }
 
 void TMainForm::Doze1Click()
 {
-    FDoze = FDoze ? 0 : PanelSettings::dozeChosenMinutes;
-    Doze1->setChecked(FDoze != 0);
-    m_doze->setMinutes(FDoze);
-    if (!FDoze)
-        FDozeLid.wake(FBlink);
-    wakeFrameTick();
+    m_settings.doze = m_settings.doze ? 0 : PanelSettings::dozeChosenMinutes;
+    Doze1->setChecked(m_settings.doze != 0);
+    m_loop->setDozeMinutes(m_settings.doze);
 }
 
 void TMainForm::owariClick()
@@ -164,7 +161,7 @@ void TMainForm::LMDTrayIcon1Click()
     show();
     raise();
     activateWindow();
-    FVis = true;
+    m_settings.vis = true;
 }
 
 void TMainForm::F1Click()

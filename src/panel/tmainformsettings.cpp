@@ -1,5 +1,5 @@
 // The control panel's settings: loaded at creation, saved by the close query.
-#include "panel/dozeclock.h"
+#include "frameloop/eyeframeloop.h"
 #include "panel/tmainform.h"
 #include "platform/x11/hiddenwindowkeeper.h"
 #include "settings/eyeplacesettings.h"
@@ -18,68 +18,31 @@ void TMainForm::FormCreate(const PanelSettings &stored, SeenValues seen)
 {
     m_seen = std::move(seen);
     const QTime now = QDateTime::currentDateTimeUtc().time();
-    m_random.seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
-
-    const PanelSettings defaults;
+    m_loop->seed(static_cast<std::mt19937::result_type>(now.msecsSinceStartOfDay()));
     FSizeOffset = 0;
-    FVis = defaults.vis;
-    FPea = defaults.pea;
-    FMabataki = defaults.mabataki;
-    FBlink = BlinkState();
-    FMonoEye = defaults.monoEye;
-    FShirome = defaults.shirome;
-    FKurome = defaults.kurome;
-    FMabuta = defaults.mabuta;
-    FEyeHeight = defaults.pupixh;
-    FDozeLid = DozeLid();
     applySettings(stored);
 }
 
 PanelSettings TMainForm::currentSettings() const
 {
-    PanelSettings s;
-    s.vis = FVis;
-    s.shirome = FShirome;
-    s.kurome = FKurome;
-    s.mabuta = FMabuta;
-    s.mabataki = FMabataki;
-    s.pea = FPea;
-    s.monoEye = FMonoEye;
+    PanelSettings s = settingsOnControls();
+    // The sizes as the record keeps them: before the first showing the bars have yet to take them.
+    s.width = m_settings.width;
+    s.pupixh = m_settings.pupixh;
     // Read from the keeper: a hidden panel's own place may be the window manager's.
     const QPoint place = m_keeper->place();
     s.top = place.y();
-    s.kuromeSize = kuromeSize->value();
-    s.hiritu = ScrollBar3->value();
     s.left = place.x();
-    s.width = FEyeWidth;
-    s.pupixh = FEyeHeight;
-    s.lkakudo = Lkakudo->position();
-    s.rkakudo = Rkakudo->position();
-    s.rinkaku = rinkaku->value();
-    s.shut = FShut;
-    s.topMost = FTopMost;
-    s.doze = FDoze;
     return s;
 }
 
 void TMainForm::applySettings(const PanelSettings &s)
 {
-    FVis = s.vis;
-    FShirome = s.shirome;
-    FKurome = s.kurome;
-    FMabuta = s.mabuta;
-    FMabataki = s.mabataki;
-    FPea = s.pea;
-    FMonoEye = s.monoEye;
-    FEyeWidth = s.width;
-    FEyeHeight = s.pupixh;
-    FShut = s.shut;
-    FTopMost = s.topMost;
-    TopMost1->setChecked(FTopMost);
-    m_eyes.setKeptAbove(FTopMost);
-    FDoze = s.doze;
-    Doze1->setChecked(FDoze != 0);
-    m_doze->setMinutes(FDoze);
+    m_settings = s;
+    TopMost1->setChecked(s.topMost);
+    m_eyes.setKeptAbove(s.topMost);
+    Doze1->setChecked(s.doze != 0);
+    m_loop->setDozeMinutes(s.doze);
     // Positions are clamped into the controls' ranges without running any handler.
     const QSignalBlocker blockLeft(Edit1), blockRight(Edit2);
     kuromeSize->setValue(s.kuromeSize);
@@ -88,6 +51,7 @@ void TMainForm::applySettings(const PanelSettings &s)
     Lkakudo->setPosition(static_cast<qint16>(s.lkakudo));
     Rkakudo->setPosition(static_cast<qint16>(s.rkakudo));
     rinkaku->setValue(s.rinkaku);
+    lookChanged();
     const QRect place = onScreenWindowPlace(QPoint(s.left, s.top), size(), kDesignedPlace);
     m_keeper->setPlace(place.topLeft());
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "settings/eyeside.h"
-
 class SettingsStore;
+
+// The section an eye window keeps its place in.
+enum class EyeSection { LeftEye, RightEye };
 
 // An eye window's stored place. Both eyes share the size kept with the left eye.
 struct EyePlaceSettings
@@ -17,8 +18,8 @@ struct EyePlaceSettings
 
 // Reads the eye's place, each value defaulting to what `place` already holds.
 // A failing read throws StoreError and leaves the values not yet read as they were.
-void loadEyePlace(SettingsStore &store, EyeSide side, EyePlaceSettings &place);
+void loadEyePlace(SettingsStore &store, EyeSection section, EyePlaceSettings &place);
 
 // Writes the eye's place; only the left eye writes the size. Throws StoreError
 // at the first failing write.
-void saveEyePlace(SettingsStore &store, EyeSide side, const EyePlaceSettings &place);
+void saveEyePlace(SettingsStore &store, EyeSection section, const EyePlaceSettings &place);

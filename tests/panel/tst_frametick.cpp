@@ -1,6 +1,6 @@
 // The frame tick's pace: it sleeps once a tick finds nothing changed and wakes
 // on the pointer source's word of motion or on any change, driven tick by tick.
-#include "panel/dozeclock.h"
+#include "frameloop/dozeclock.h"
 #include "pointer/pointersource.h"
 #include "support/panelfixture.h"
 
@@ -86,8 +86,8 @@ void TestFrameTick::cleanup()
 
 void TestFrameTick::settle()
 {
-    for (int i = 0; i < 4 && !MainForm->isFrameTickIdle(); ++i)
-        MainForm->Timer1Timer();
+    for (int i = 0; i < 4 && !frameLoop()->isIdle(); ++i)
+        frameLoop()->Timer1Timer();
 }
 
 void TestFrameTick::stillPointerSleeps_data()
@@ -108,11 +108,11 @@ void TestFrameTick::stillPointerSleeps()
     QFETCH(bool, idle);
 
     m_pointer->motion = motion;
-    MainForm->Timer1Timer(); // draws the first frames
+    frameLoop()->Timer1Timer(); // draws the first frames
     if (movesAtWatch)
         m_pointer->upcoming = {m_pointer->place, m_pointer->place + QPoint(30, 0)};
-    MainForm->Timer1Timer();
-    QCOMPARE(MainForm->isFrameTickIdle(), idle);
+    frameLoop()->Timer1Timer();
+    QCOMPARE(frameLoop()->isIdle(), idle);
     QCOMPARE(m_pointer->watching, idle);
     QCOMPARE(frameInterval(), idle ? 2000 : 100);
 }
@@ -142,10 +142,10 @@ void TestFrameTick::wakes()
     QFETCH(std::function<void(FakePointer &)>, change);
 
     settle();
-    QVERIFY(MainForm->isFrameTickIdle());
+    QVERIFY(frameLoop()->isIdle());
     change(*m_pointer);
     // A window's move reaches it through the event loop.
-    QTRY_VERIFY(!MainForm->isFrameTickIdle());
+    QTRY_VERIFY(!frameLoop()->isIdle());
     QVERIFY(!m_pointer->watching);
     QCOMPARE(frameInterval(), 100);
 }
@@ -155,7 +155,7 @@ void TestFrameTick::onePointerQueryPerTick()
     for (int i = 0; i < 5; ++i) {
         m_pointer->place += QPoint(40, 0);
         const int before = m_pointer->queries;
-        MainForm->Timer1Timer();
+        frameLoop()->Timer1Timer();
         QCOMPARE(m_pointer->queries - before, 1);
     }
 }
@@ -169,35 +169,35 @@ void TestFrameTick::dozingEyesRestUntilMotion()
     // The spell without motion is over.
     emit MainForm->findChild<DozeClock *>()->dozedOff();
     for (int tick = 0; tick < 10; ++tick) {
-        QVERIFY(!MainForm->isAsleep());
-        QVERIFY(!MainForm->isFrameTickIdle());
-        MainForm->Timer1Timer();
+        QVERIFY(!frameLoop()->isAsleep());
+        QVERIFY(!frameLoop()->isIdle());
+        frameLoop()->Timer1Timer();
     }
-    QVERIFY(MainForm->isAsleep());
+    QVERIFY(frameLoop()->isAsleep());
     settle();
-    QVERIFY(MainForm->isFrameTickIdle());
+    QVERIFY(frameLoop()->isIdle());
 
     // The blink timer starts no blink and leaves the tick asleep.
     clickCheckBox(part<QCheckBox>("CheckBox2"));
     QVERIFY(QMetaObject::invokeMethod(part<QTimer>("Timer2"), "timeout"));
-    QVERIFY(!MainForm->isBlinking());
+    QVERIFY(!frameLoop()->isBlinking());
     settle();
-    QVERIFY(MainForm->isFrameTickIdle());
-    QVERIFY(MainForm->isAsleep());
+    QVERIFY(frameLoop()->isIdle());
+    QVERIFY(frameLoop()->isAsleep());
 
     // The first motion opens the eyes: the lid goes up as in a blink.
     m_pointer->move(m_pointer->place + QPoint(1, 0));
-    QVERIFY(!MainForm->isFrameTickIdle());
-    MainForm->Timer1Timer();
-    QVERIFY(!MainForm->isAsleep());
-    QVERIFY(MainForm->isBlinking());
+    QVERIFY(!frameLoop()->isIdle());
+    frameLoop()->Timer1Timer();
+    QVERIFY(!frameLoop()->isAsleep());
+    QVERIFY(frameLoop()->isBlinking());
 
     // Switched off, the eyes stay awake.
     emit MainForm->findChild<DozeClock *>()->dozedOff();
     doze->trigger();
     QCOMPARE(MainForm->currentSettings().doze, 0);
-    MainForm->Timer1Timer();
-    QVERIFY(!MainForm->isAsleep());
+    frameLoop()->Timer1Timer();
+    QVERIFY(!frameLoop()->isAsleep());
 }
 
 QTEST_MAIN(TestFrameTick)

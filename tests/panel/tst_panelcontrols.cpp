@@ -495,10 +495,10 @@ void TestPanelControls::blinkTestFollowsBlinkSwitch()
     QCOMPARE(MainForm->currentSettings().mabataki, blinking);
     QCOMPARE(part<QTimer>("Timer2")->isActive(), blinking);
     QCOMPARE(part<QToolButton>("SpeedButton4")->isEnabled(), blinking);
-    QVERIFY(!MainForm->isBlinking());
+    QVERIFY(!frameLoop()->isBlinking());
 
     QTest::mouseClick(part<QToolButton>("SpeedButton4"), Qt::LeftButton);
-    QCOMPARE(MainForm->isBlinking(), blinking);
+    QCOMPARE(frameLoop()->isBlinking(), blinking);
 
     // Switching blinking off again stops the timer and the button.
     if (blinking) {

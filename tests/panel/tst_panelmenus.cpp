@@ -225,7 +225,7 @@ void TestPanelMenus::hidingPanelShowsTrayIcon()
     QVERIFY(trayIconShown());
 
     // The frame tick keeps the panel hidden, and a single click on the icon does not show it.
-    MainForm->Timer1Timer();
+    frameLoop()->Timer1Timer();
     QVERIFY(!MainForm->isVisible());
     emit part<QSystemTrayIcon>("LMDTrayIcon1")->activated(QSystemTrayIcon::Trigger);
     QVERIFY(!MainForm->isVisible());
@@ -248,7 +248,7 @@ void TestPanelMenus::hidingPanelShowsTrayIcon()
     QVERIFY(part<QCheckBox>("tyrc")->isChecked());
     QCOMPARE(part<QLabel>("Label6")->text(), QStringLiteral("横×縦"));
 
-    MainForm->Timer1Timer();
+    frameLoop()->Timer1Timer();
     QVERIFY(MainForm->isVisible());
     QVERIFY(trayIconShown());
 }

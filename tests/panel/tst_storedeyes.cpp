@@ -118,8 +118,8 @@ void TestStoredEyes::sameAsThePanelShows()
     m_run->start();
     FixedPointer pointer;
     MainForm->setPointerSource(&pointer);
-    MainForm->Timer1Timer();
-    MainForm->Timer1Timer();
+    frameLoop()->Timer1Timer();
+    frameLoop()->Timer1Timer();
     const EyeState late[2] = {stateOf(LeftEye), stateOf(RightEye)};
     m_run->stop();
 

@@ -7,7 +7,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(EyeSide)
+Q_DECLARE_METATYPE(EyeSection)
 
 namespace {
 const QByteArray header = "Windows Registry Editor Version 5.00\n\n";
@@ -34,20 +34,21 @@ private slots:
 
 void TestEyePlaceSettings::load_data()
 {
-    QTest::addColumn<EyeSide>("side");
+    QTest::addColumn<EyeSection>("section");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<EyePlaceSettings>("expected");
 
     // Both eyes take the size kept with the left eye.
-    QTest::newRow("left eye") << EyeSide::Left << stored << EyePlaceSettings{12, 11, 13, 14};
-    QTest::newRow("right eye") << EyeSide::Right << stored << EyePlaceSettings{22, 21, 13, 14};
+    QTest::newRow("left eye") << EyeSection::LeftEye << stored << EyePlaceSettings{12, 11, 13, 14};
+    QTest::newRow("right eye") << EyeSection::RightEye << stored
+                               << EyePlaceSettings{22, 21, 13, 14};
     QTest::newRow("nothing stored keeps the given place")
-        << EyeSide::Right << header << EyePlaceSettings{1, 2, 3, 4};
+        << EyeSection::RightEye << header << EyePlaceSettings{1, 2, 3, 4};
 }
 
 void TestEyePlaceSettings::load()
 {
-    QFETCH(EyeSide, side);
+    QFETCH(EyeSection, section);
     QFETCH(QByteArray, content);
     QFETCH(EyePlaceSettings, expected);
 
@@ -55,35 +56,35 @@ void TestEyePlaceSettings::load()
     QVERIFY(folder.writeStore(content));
     FileSettingsStore store(QFile::encodeName(folder.storeFile()).toStdString(), "Kavrel\\Pupix2");
     EyePlaceSettings place{1, 2, 3, 4};
-    loadEyePlace(store, side, place);
+    loadEyePlace(store, section, place);
     QVERIFY(place == expected);
 }
 
 void TestEyePlaceSettings::save_data()
 {
-    QTest::addColumn<EyeSide>("side");
+    QTest::addColumn<EyeSection>("section");
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("left eye keeps the size")
-        << EyeSide::Left
+        << EyeSection::LeftEye
         << QByteArray("[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\LeftEye]\n"
                       "\"top\"=\"2\"\n\"left\"=\"1\"\n\"width\"=\"3\"\n\"height\"=\"4\"\n");
     QTest::newRow("right eye only its corner")
-        << EyeSide::Right
+        << EyeSection::RightEye
         << QByteArray(
                "[HKEY_CURRENT_USER\\Kavrel\\Pupix2\\RightEye]\n\"top\"=\"2\"\n\"left\"=\"1\"\n");
 }
 
 void TestEyePlaceSettings::save()
 {
-    QFETCH(EyeSide, side);
+    QFETCH(EyeSection, section);
     QFETCH(QByteArray, expected);
 
     ConfigFolder folder;
     {
         FileSettingsStore store(QFile::encodeName(folder.storeFile()).toStdString(),
                                 "Kavrel\\Pupix2");
-        saveEyePlace(store, side, {1, 2, 3, 4});
+        saveEyePlace(store, section, {1, 2, 3, 4});
     }
     const QByteArray text = folder.storeText();
     QVERIFY2(text.endsWith(expected), text.constData());
@@ -91,22 +92,22 @@ void TestEyePlaceSettings::save()
 
 void TestEyePlaceSettings::twoCopiesKeepEachOthersPlace_data()
 {
-    QTest::addColumn<EyeSide>("side");
+    QTest::addColumn<EyeSection>("section");
     QTest::addColumn<EyePlaceSettings>("moved");    // the first copy's place, saved first
     QTest::addColumn<EyePlaceSettings>("resized");  // the second copy's, saved last
     QTest::addColumn<EyePlaceSettings>("expected"); // as both read it afterwards
 
-    QTest::newRow("left eye") << EyeSide::Left << EyePlaceSettings{50, 60, 13, 14}
+    QTest::newRow("left eye") << EyeSection::LeftEye << EyePlaceSettings{50, 60, 13, 14}
                               << EyePlaceSettings{12, 11, 30, 40}
                               << EyePlaceSettings{50, 60, 30, 40};
-    QTest::newRow("right eye") << EyeSide::Right << EyePlaceSettings{50, 21, 13, 14}
+    QTest::newRow("right eye") << EyeSection::RightEye << EyePlaceSettings{50, 21, 13, 14}
                                << EyePlaceSettings{22, 60, 13, 14}
                                << EyePlaceSettings{50, 60, 13, 14};
 }
 
 void TestEyePlaceSettings::twoCopiesKeepEachOthersPlace()
 {
-    QFETCH(EyeSide, side);
+    QFETCH(EyeSection, section);
     QFETCH(EyePlaceSettings, moved);
     QFETCH(EyePlaceSettings, resized);
     QFETCH(EyePlaceSettings, expected);
@@ -121,17 +122,17 @@ void TestEyePlaceSettings::twoCopiesKeepEachOthersPlace()
     EyePlaceSettings place;
     {
         ChangesOnlyStore a = open(first), b = open(second);
-        loadEyePlace(a, side, place);
-        loadEyePlace(b, side, place);
+        loadEyePlace(a, section, place);
+        loadEyePlace(b, section, place);
     }
     for (auto [seen, saved] : {std::pair{&first, moved}, std::pair{&second, resized}}) {
         ChangesOnlyStore store = open(*seen);
-        saveEyePlace(store, side, saved);
+        saveEyePlace(store, section, saved);
         store.close();
     }
 
     FileSettingsStore reader(file, "Kavrel\\Pupix2");
-    loadEyePlace(reader, side, place);
+    loadEyePlace(reader, section, place);
     QVERIFY(place == expected);
 }
 

@@ -4,6 +4,7 @@
 #include "eye/outline.h"
 #include "eye/tlefteye.h"
 #include "eye/trighteye.h"
+#include "frameloop/eyeframeloop.h"
 #include "panel/tmainform.h"
 #include "settings/filesettingsstore.h"
 #include "settings/settingsstore.h"
@@ -89,6 +90,12 @@ template <typename T> T *part(const char *name)
     if (!found)
         qFatal("the control panel has no %s", name);
     return found;
+}
+
+// The control panel's frame loop: the frame tick, the blink timer.
+inline EyeFrameLoop *frameLoop()
+{
+    return MainForm->findChild<EyeFrameLoop *>();
 }
 
 // The tray icon is in the notification area; it is made when first shown.

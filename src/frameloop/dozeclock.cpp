@@ -1,4 +1,4 @@
-#include "panel/dozeclock.h"
+#include "frameloop/dozeclock.h"
 
 #include "eye/dozelid.h"
 

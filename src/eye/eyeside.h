@@ -1,3 +1,4 @@
 #pragma once
 
+// Which of the two eyes.
 enum class EyeSide { Left, Right };
