@@ -5,7 +5,8 @@
 //   - the time from choosing a face to its preview painted;
 //   - the all-fonts sheet's build time per face, with its progress window, its
 //     first page, Ctrl+End to its last face painted and the memory that costs;
-//   - with --pdf FILE, the sheet printed to a PDF file (A4): time, pages, peak memory;
+//   - with --pdf FILE, the sheet printed to a PDF file (A4) as the sheet prints, on a job
+//     thread of its own: time, pages, peak memory and what stays after;
 //   - with --cups, under tests/support/with_cups_queue.py, the sheet printed
 //     through that private queue until the queue has written it.
 // --size N sets the viewer's size first.
@@ -15,6 +16,7 @@
 #include "faces/japanesefaces.h"
 #include "fontviewer/documentprint.h"
 #include "fontviewer/fontlist.h"
+#include "fontviewer/printjobthread.h"
 #include "fontviewer/tform1.h"
 #include "fontviewer/tlistform.h"
 
@@ -36,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 // A figure of /proc/self/status in MiB (0 where there is none).
@@ -235,16 +238,20 @@ int main(int argc, char *argv[])
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
+        // As the sheet prints: a copy of the sheet, on the job's own thread.
+        const std::unique_ptr<QTextDocument> copy(view->document()->clone());
+        copy->rootFrame();
         const double before = residentMiB();
+        const double dirtyBefore = rollupMiB("Private_Dirty:");
         resetPeak();
         clock.start();
-        printDocument(*view->document(), printer);
+        runPrintJob(printer, [&copy](QPrinter &device) { printDocument(*copy, device); });
         const double printMs = msSince(clock);
         QCoreApplication::processEvents();
         std::printf("sheet printed to PDF                %8.1f ms, %d pages; memory before %.1f "
-                    "MiB, peak %.1f (+%.1f), after %.1f (+%.1f)\n",
+                    "MiB, peak %.1f (+%.1f), after %.1f (+%.1f); private dirty after +%.1f\n",
                     printMs, pdfPages(pdf), before, peakMiB(), peakMiB() - before, residentMiB(),
-                    residentMiB() - before);
+                    residentMiB() - before, rollupMiB("Private_Dirty:") - dirtyBefore);
     }
     // Through a print queue, as a user prints (run under tests/support/with_cups_queue.py):
     // until the queue has written the whole job.

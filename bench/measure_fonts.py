@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs bench_startup and bench_fontviewer with the system's fonts, then with 1,000 and 10,000
 generated faces added in a private fontconfig folder (make_faces.py), and
-prints its figures. The folder is removed afterwards.
+prints its figures, the sheet printed to a PDF file among them. The folder is
+removed afterwards.
 
 usage: measure_fonts.py [BUILD_DIR] [COUNTS...]
 """
@@ -20,10 +21,12 @@ HERE = Path(__file__).resolve().parent
 def main():
     build = Path(sys.argv[1]) if len(sys.argv) > 1 else HERE.parent / "build"
     counts = [int(c) for c in sys.argv[2:]] or [1000, 10000]
-    benches = [str(build / "bench" / name) for name in ("bench_startup", "bench_fontviewer")]
+    startup = [str(build / "bench" / "bench_startup")]
+    viewer = [str(build / "bench" / "bench_fontviewer"), "--pdf"]
     print("== system fonts", flush=True)
-    for bench in benches:
-        subprocess.run([bench], check=True)
+    with tempfile.TemporaryDirectory(prefix="pupix2-sheet-") as out:
+        for bench in (startup, viewer + [os.path.join(out, "sheet.pdf")]):
+            subprocess.run(bench, check=True)
     for count in counts:
         folder = tempfile.mkdtemp(prefix="pupix2-faces-")
         try:
@@ -34,8 +37,8 @@ def main():
             subprocess.run(["fc-cache", "-f"], env=env, check=True)
             print("== %d generated faces (fc-cache took %.1f s)" % (count, time.monotonic() - start),
                   flush=True)
-            for bench in benches:
-                subprocess.run([bench], env=env, check=True)
+            for bench in (startup, viewer + [os.path.join(folder, "sheet.pdf")]):
+                subprocess.run(bench, env=env, check=True)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

@@ -2,7 +2,8 @@
 # The Windows program: Qt's base module built for MinGW-w64 (cached, scripts/build-qt-windows.sh),
 # the program cross-built against it with its installer and zip, the platform-neutral unit tests
 # run under Wine, then the installer run silently into a private Wine prefix and the installed
-# program driven on a private X display (tests/e2e/test_windows.py) and uninstalled.
+# program driven on a private X display (tests/e2e/test_windows.py), printing to a private CUPS
+# queue, and uninstalled.
 # Needs the native build in build/ (for its build-time helpers). Exit code 77 (and one line
 # saying so) when the cross tools, NSIS or Wine are missing.
 set -euo pipefail
@@ -69,4 +70,10 @@ unset WINEPREFIX WINEPATH
 # The installed program, in a prefix and on a display of its own.
 installer=$(ls "$PWD"/build-windows/pupix2-*-setup.exe)
 cd tests/e2e
-PUPIX2_WINDOWS_INSTALLER=$installer python3 -m unittest -v test_windows
+export PUPIX2_WINDOWS_INSTALLER=$installer
+# Beside a private print server, which Wine's printing reaches through CUPS; where none can run
+# (77), without it, the print check saying it is skipped.
+status=0
+python3 ../support/with_cups_queue.py python3 -m unittest -v test_windows || status=$?
+[ $status -ne 77 ] || { status=0; python3 -m unittest -v test_windows || status=$?; }
+exit $status

@@ -13,10 +13,8 @@
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QSpinBox>
 #include <QTableView>
-#include <QVBoxLayout>
 
 TCalendarForm *CalendarForm = nullptr;
 
@@ -24,9 +22,6 @@ namespace {
 // The calendar keeps its place beside the program's own key, not inside it.
 constexpr const char *kSection = "Calendar";
 constexpr QPoint kDesignedPlace(216, 109);
-// The designed outer size 184 x 215 less a small tool-window frame.
-constexpr QSize kClientSize(178, 192);
-constexpr int kClockHeight = 41;
 
 // The calendar's own header reads "12月 2026"; Japanese writes the year first,
 // with 年 after it. The year button goes before the month button, keeping the
@@ -61,8 +56,7 @@ void nameMonthArrows(QCalendarWidget *calendar)
     }
     if (auto *yearEdit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
         yearEdit->setAccessibleName(QStringLiteral("年"));
-    // The calendar, whose one stop for the keyboard is its grid of days.
-    calendar->setAccessibleName(QStringLiteral("月のカレンダー"));
+    // The calendar's one stop for the keyboard is its grid of days.
     if (auto *grid = calendar->findChild<QTableView *>())
         grid->setAccessibleName(QStringLiteral("日付"));
 }
@@ -73,16 +67,16 @@ TCalendarForm::TCalendarForm()
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("CalendarForm"));
-    setWindowTitle(QStringLiteral("カレンダー"));
     setFont(windowFont(kWindowFace, 12));
-
-    createControls();
+    CalendarTableAccessible::install();
+    setupUi(this);
+    prepareCalendar();
+    connect(dxfClock1, &TDrumClock::hourChanged, this, &TCalendarForm::dxfClock1HourChange);
     showFocusFromTheStart(this);
 
     // Places are those of the client area, as for the control panel, so a
     // window frame cannot shift the calendar from one run to the next.
-    setGeometry(QRect(kDesignedPlace, kClientSize.expandedTo(minimumSizeHint())));
+    setGeometry(QRect(kDesignedPlace, size().expandedTo(minimumSizeHint())));
 }
 
 TCalendarForm::~TCalendarForm()
@@ -95,25 +89,8 @@ TCalendarForm::~TCalendarForm()
         yearEdit->disconnect(this);
 }
 
-void TCalendarForm::createControls()
+void TCalendarForm::prepareCalendar()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
-    auto *upper = new QVBoxLayout(Panel1);
-    upper->setContentsMargins(0, 0, 0, 0); // the frame's own bevel is the margin
-    CalendarTableAccessible::install();
-    MonthCalendar = new QCalendarWidget(Panel1);
-    MonthCalendar->setObjectName(QStringLiteral("MonthCalendar"));
-    // Japanese month and day names, as everywhere in the program; they also
-    // keep the calendar narrow enough for the designed width.
-    MonthCalendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     putYearFirst(MonthCalendar);
     nameMonthArrows(MonthCalendar);
     // The calendar writes the year's number anew whenever the page turns or the
@@ -124,20 +101,6 @@ void TCalendarForm::createControls()
             MonthCalendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit")))
         connect(yearEdit, &QSpinBox::editingFinished, this, &TCalendarForm::showYearInJapanese);
     showYearInJapanese();
-    upper->addWidget(MonthCalendar);
-    layout->addWidget(Panel1, 1);
-
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(kClockHeight);
-    auto *lower = new QVBoxLayout(Panel2);
-    lower->setContentsMargins(0, 0, 0, 0);
-    dxfClock1 = new TDrumClock(Panel2);
-    dxfClock1->setObjectName(QStringLiteral("dxfClock1"));
-    lower->addWidget(dxfClock1);
-    layout->addWidget(Panel2);
-
-    connect(dxfClock1, &TDrumClock::hourChanged, this, &TCalendarForm::dxfClock1HourChange);
 }
 
 void TCalendarForm::FormCreate()

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "settings/seenvalues.h"
+#include "ui_tcalendarform.h"
 
 #include <QWidget>
 
-class QCalendarWidget;
 class QDateTime;
-class QFrame;
-class TDrumClock;
 
 // The calendar: a month calendar opened at today above a running drum clock.
 // Created hidden at start-up; closing it only hides it, and saves its place.
-class TCalendarForm : public QWidget
+class TCalendarForm : public QWidget, private Ui::TCalendarForm
 {
     Q_OBJECT
 
@@ -29,14 +27,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void createControls();
+    void prepareCalendar();
     void showYearInJapanese();
     void dxfClock1HourChange(const QDateTime &now, const QDateTime &previous); // each new hour
-
-    QFrame *Panel1 = nullptr;                 // holds the month
-    QCalendarWidget *MonthCalendar = nullptr; // the month, opened at today
-    QFrame *Panel2 = nullptr;                 // holds the clock
-    TDrumClock *dxfClock1 = nullptr;          // the running drum clock
 
     SeenValues m_seen; // what the store held of the calendar's place as last read or written
 };

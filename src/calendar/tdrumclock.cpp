@@ -3,6 +3,7 @@
 #include "calendar/clocktime.h"
 #include "calendar/drumclockaccessible.h"
 #include "faces/japanesefaces.h"
+#include "widgets/namedobject.h"
 
 #include <QEvent>
 #include <QLinearGradient>
@@ -20,13 +21,11 @@ TDrumClock::TDrumClock(QWidget *parent)
     : QWidget(parent), m_source([] { return QDateTime::currentDateTime(); })
 {
     DrumClockAccessible::install();
-    m_tickTimer = new QTimer(this);
-    m_tickTimer->setObjectName(QStringLiteral("tickTimer"));
+    m_tickTimer = named(new QTimer(this), "tickTimer");
     m_tickTimer->setInterval(kTickMsecs);
     connect(m_tickTimer, &QTimer::timeout, this, &TDrumClock::readTime);
 
-    m_hourTimer = new QTimer(this);
-    m_hourTimer->setObjectName(QStringLiteral("hourTimer"));
+    m_hourTimer = named(new QTimer(this), "hourTimer");
     m_hourTimer->setSingleShot(true);
     // A coarse timer may be off by 5 %, minutes on an hour; this one wakes once an hour.
     m_hourTimer->setTimerType(Qt::PreciseTimer);

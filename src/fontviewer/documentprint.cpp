@@ -1,6 +1,7 @@
 #include "fontviewer/documentprint.h"
 
 #include "faces/narrowfacematching.h"
+#include "fontviewer/heaprelease.h"
 #include "fontviewer/pagesequence.h"
 #include "fontviewer/printerror.h"
 
@@ -270,6 +271,7 @@ void printDocument(const QTextDocument &document, QPagedPaintDevice &device)
     }));
     printing->start();
     printing->wait();
+    releaseFreedHeap();
     if (failure)
         std::rethrow_exception(failure);
 }

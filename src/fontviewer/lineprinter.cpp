@@ -7,7 +7,6 @@
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
-#include <QRegularExpression>
 
 LinePrinter::LinePrinter(QPagedPaintDevice *device) : m_device(device)
 {
@@ -30,13 +29,21 @@ void LinePrinter::open()
 
 void LinePrinter::write(const QString &text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList parts = text.split(lineBreak);
-    m_pending += parts.front();
-    for (qsizetype i = 1; i < parts.size(); ++i) {
+    // CR LF, LF and CR each end a line. Found without QRegularExpression: a job prints on a
+    // thread of its own, and at such a thread's end the MinGW build now and then crashes freeing
+    // the per-thread stack that Qt's regular expressions keep.
+    const QStringView view(text);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        if (view[i] != u'\r' && view[i] != u'\n')
+            continue;
+        m_pending += view.sliced(start, i - start);
         endLine();
-        m_pending = parts[i];
+        if (view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
+    m_pending += view.sliced(start);
 }
 
 void LinePrinter::endLine()

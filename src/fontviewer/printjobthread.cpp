@@ -1,5 +1,6 @@
 #include "fontviewer/printjobthread.h"
 
+#include "fontviewer/heaprelease.h"
 #include "fontviewer/printerror.h"
 #include "fontviewer/printserverprobe.h"
 
@@ -33,6 +34,26 @@ struct Job
 };
 
 std::atomic<PrintJobState> g_state{PrintJobState::None};
+
+// The job's thread, joined once its job is done or else left to end by itself.
+class JobThread
+{
+public:
+    explicit JobThread(std::thread thread) : m_thread(std::move(thread)) {}
+    JobThread(const JobThread &) = delete;
+    JobThread &operator=(const JobThread &) = delete;
+    ~JobThread()
+    {
+        if (m_thread.joinable())
+            m_thread.detach();
+    }
+
+    // Waits for the thread itself to end: its faces go with its font cache as it ends.
+    void join() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
 
 void run(QPrinter &printer, const std::function<void(QPrinter &)> &job, Job &shared)
 {
@@ -68,10 +89,10 @@ std::optional<PrintJobEnd> runPrintJob(QPrinter &printer, std::function<void(QPr
     const QString printerName = printer.printerName();
     auto shared = std::make_shared<Job>();
     g_state = PrintJobState::Waited;
+    std::optional<JobThread> thread;
     try {
-        std::thread([&printer, job = std::move(job), shared] {
-            run(printer, job, *shared);
-        }).detach();
+        thread.emplace(
+            std::thread([&printer, job = std::move(job), shared] { run(printer, job, *shared); }));
     } catch (const std::system_error &) {
         g_state = PrintJobState::None;
         return PrintJobEnd{QString::fromUtf8(kCannotStartPrinting), {}, false};
@@ -122,5 +143,9 @@ std::optional<PrintJobEnd> runPrintJob(QPrinter &printer, std::function<void(QPr
         g_state = PrintJobState::Left;
         return PrintJobEnd{notAnswering, {}, true};
     }
+    lock.unlock();
+    // Done: all that is left for the thread is letting its faces go.
+    thread->join();
+    releaseFreedHeap();
     return shared->end;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "ui_taboutbox.h"
+
 #include <QDialog>
 #include <QPointer>
 
-class QLabel;
-class QPushButton;
-
 // The font viewer's version box; each use makes one, released when closed.
-class TAboutBox : public QDialog
+class TAboutBox : public QDialog, private Ui::TAboutBox
 {
     Q_OBJECT
 
@@ -15,13 +14,6 @@ public:
     explicit TAboutBox(QWidget *parent = nullptr);
 
     void OKButtonClick();
-
-private:
-    QLabel *ProgramIcon = nullptr;
-    QLabel *ProductName = nullptr;
-    QLabel *Version = nullptr;
-    QLabel *Copyright = nullptr;
-    QPushButton *OKButton = nullptr;
 };
 
 // The box the window set makes at start-up; it is never shown, as each use

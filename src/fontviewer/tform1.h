@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fontviewer/sheetcontent.h"
+#include "ui_tform1.h"
 
 #include <QList>
 #include <QPointer>
@@ -8,25 +9,13 @@
 #include <QWidget>
 
 class FallbackHighlighter;
-class QAction;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QMenuBar;
-class QPlainTextEdit;
 class QPrintDialog;
-class QSplitter;
-class QToolButton;
 class TAboutBox;
 class TListForm;
-class TUpDown;
 
 // The font viewer: the installed faces in a list, an editable sample text in
 // the selected face, and the way to the sample sheet and the all-fonts sheet.
-class TForm1 : public QWidget
+class TForm1 : public QWidget, private Ui::TForm1
 {
     Q_OBJECT
 
@@ -70,33 +59,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void createTopBar();
-    void createPanes();
-    void createMenus();
+    void prepareTopBar();
+    void preparePanes();
+    void connectMenus();
 
-    QFrame *Panel1 = nullptr;            // the top bar
-    QLabel *Label3 = nullptr;            // 「フォント数」
-    QLabel *Label2 = nullptr;            // the number of faces
-    QToolButton *SpeedButton3 = nullptr; // 「全フォント表示」
-    QToolButton *SpeedButton2 = nullptr; // 「選択フォント印刷」; runs BitBtn2Click
-    QCheckBox *CheckBox1 = nullptr;      // 「太字」: bold; runs CheckBox2Click
-    QCheckBox *CheckBox2 = nullptr;      // 「斜体」: italic
-    QLabel *Label1 = nullptr;            // 「フォントサイズ」
-    QLineEdit *Edit1 = nullptr;          // point size, 15 at first
-    TUpDown *UpDown1 = nullptr;          // arrows of Edit1, 5 .. 50
-    QSplitter *Splitter1 = nullptr;      // between the list and the sample
-    QFrame *Panel2 = nullptr;            // holds the list
-    QListWidget *ListBox1 = nullptr;     // the installed faces
-    QFrame *Panel3 = nullptr;            // holds the sample
-    QPlainTextEdit *Memo1 = nullptr;     // the editable sample text
     FallbackHighlighter *m_fallback = nullptr;
-    QMenuBar *MainMenu1 = nullptr;     // the viewer's menu bar
-    QAction *Menu1 = nullptr;          // 「終了 (&X)」
-    QMenu *Print1 = nullptr;           // 「印刷 (&P)」
-    QAction *A1 = nullptr;             // 「全フォント表示 (&A)」
-    QAction *S1 = nullptr;             // 「選択フォント印刷(&S)」
-    QMenu *Help1 = nullptr;            // 「ヘルプ (&H)」
-    QAction *N1 = nullptr;             // 「バージョン情報 (&A)」
     QPrintDialog *m_prSetup = nullptr; // PrSetup, the sample sheet's print dialog
     TListForm *m_listForm = nullptr;
     // The version boxes made by N1Click and not yet closed; they go with the viewer.

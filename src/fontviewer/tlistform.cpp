@@ -10,11 +10,11 @@
 #include "fontviewer/tprogform.h"
 #include "fontviewer/viewerglyphs.h"
 #include "widgets/keyboarduse.h"
+#include "widgets/namedobject.h"
 #include "widgets/windowplace.h"
 
 #include <QEventLoop>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextDocumentLayout>
@@ -29,7 +29,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <memory>
 
 TListForm *ListForm = nullptr;
@@ -41,18 +40,18 @@ constexpr int kFaceNumber = QTextFormat::UserProperty + 1;
 
 TListForm::TListForm() : QWidget(nullptr, Qt::Window)
 {
-    setObjectName(QStringLiteral("ListForm"));
-    setWindowTitle(QStringLiteral("ビューワ"));
     setFont(windowFont(kWindowFace, 12));
-    createControls();
-    createMenus();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(MainMenu1);
-    layout->addWidget(Panel1);
-    layout->addWidget(RichEdit1, 1);
-    resize(458, 366);
+    setupUi(this);
+    windowLayout->setMenuBar(MainMenu1);
+    // The captions size their labels, in whatever face stands in for the window face.
+    for (QLabel *label : {Label1, Label2})
+        label->adjustSize();
+    SpeedButton1->setIcon(printerGlyph());
+    m_farLines = new FarLinesRelease(RichEdit1);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TListForm::SpeedButton1Click);
+    connect(Exit1, &QAction::triggered, this, &TListForm::Exit1Click);
+    connect(Print1, &QAction::triggered, this, &TListForm::Print1Click);
+    connect(Help1, &QAction::triggered, this, &TListForm::Help1Click);
     openContextMenusWithShiftF10(this);
     showFocusFromTheStart(this);
 }
@@ -62,48 +61,6 @@ TListForm::~TListForm() = default;
 TProgForm *TListForm::progressWindow() const
 {
     return m_progress;
-}
-
-void TListForm::createControls()
-{
-    Panel1 = new QFrame(this);
-    Panel1->setFixedHeight(32);
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(16, 6, 23, 22);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setIcon(printerGlyph());
-    SpeedButton1->setIconSize(QSize(16, 16));
-    SpeedButton1->setAccessibleName(QStringLiteral("印刷"));
-    connect(SpeedButton1, &QToolButton::clicked, this, &TListForm::SpeedButton1Click);
-    Label1 = new QLabel(QStringLiteral("フォントサイズ"), Panel1);
-    Label1->move(82, 8);
-    Label2 = new QLabel(QStringLiteral("Label2"), Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(168, 8);
-
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setTabChangesFocus(true);
-    RichEdit1->setAccessibleName(QStringLiteral("全フォントの見本"));
-    m_farLines = new FarLinesRelease(RichEdit1);
-}
-
-void TListForm::createMenus()
-{
-    MainMenu1 = new QMenuBar(this);
-    Exit1 = MainMenu1->addAction(QStringLiteral("終了 (&X)"));
-    Print1 = MainMenu1->addAction(QStringLiteral("印刷 (&P)"));
-    Help1 = MainMenu1->addAction(QStringLiteral("ヘルプ (&H)"));
-    Exit1->setObjectName(QStringLiteral("Exit1"));
-    Print1->setObjectName(QStringLiteral("Print1"));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    connect(Exit1, &QAction::triggered, this, &TListForm::Exit1Click);
-    connect(Print1, &QAction::triggered, this, &TListForm::Print1Click);
-    connect(Help1, &QAction::triggered, this, &TListForm::Help1Click);
 }
 
 void TListForm::showModal(const SheetContent &content)
@@ -226,10 +183,8 @@ void TListForm::BuildSheet()
 
 QPrintDialog *TListForm::PrSetD()
 {
-    if (!m_prSetD) {
-        m_prSetD = new CheckedPrintDialog(&sharedPrinter(), this);
-        m_prSetD->setObjectName(QStringLiteral("PrSetD"));
-    }
+    if (!m_prSetD)
+        m_prSetD = named(new CheckedPrintDialog(&sharedPrinter(), this), "PrSetD");
     return m_prSetD;
 }
 

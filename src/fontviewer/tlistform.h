@@ -1,24 +1,19 @@
 #pragma once
 
 #include "fontviewer/sheetcontent.h"
+#include "ui_tlistform.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class QAction;
 class FarLinesRelease;
 class QEventLoop;
-class QFrame;
-class QLabel;
-class QMenuBar;
 class QPrintDialog;
-class QPlainTextEdit;
-class QToolButton;
 class TProgForm;
 
 // The all-fonts sheet: every face it is given with its name in red and the
 // sample text in that face, rebuilt at every showing.
-class TListForm : public QWidget
+class TListForm : public QWidget, private Ui::TListForm
 {
     Q_OBJECT
 
@@ -53,21 +48,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void createControls();
-    void createMenus();
-
     SheetContent m_content;
     QPointer<TProgForm> m_progress;
-    QFrame *Panel1 = nullptr;            // the top bar
-    QToolButton *SpeedButton1 = nullptr; // the printer button, no caption
-    QLabel *Label1 = nullptr;            // 「フォントサイズ」
-    QLabel *Label2 = nullptr;            // the size as typed in the viewer
-    QPlainTextEdit *RichEdit1 = nullptr; // the editable sheet: headings and sample lines
-    QMenuBar *MainMenu1 = nullptr;       // the sheet's menu bar
-    QAction *Exit1 = nullptr;            // 「終了 (&X)」
-    QAction *Print1 = nullptr;           // 「印刷 (&P)」
-    QAction *Help1 = nullptr;            // 「ヘルプ (&H)」
-    QPrintDialog *m_prSetD = nullptr;    // PrSetD
+    QPrintDialog *m_prSetD = nullptr; // PrSetD
     QEventLoop *m_modalLoop = nullptr;
     FarLinesRelease *m_farLines = nullptr; // the sheet holds only the lines near its view
 };

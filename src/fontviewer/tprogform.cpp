@@ -6,8 +6,6 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QProgressBar>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -23,34 +21,13 @@ constexpr int kExposureWaitMs = 2000;
 TProgForm::TProgForm(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("ProgForm"));
-    const QString caption = QStringLiteral("しばらくお待ちください");
-    setWindowTitle(caption);
-    setFixedSize(267, 125);
+    setupUi(this);
+    // A navy caption over a white copy one pixel right and one pixel up, in the window face.
     QFont font(installedFace(kWindowFace));
     font.setPixelSize(24);
-
-    // A navy caption over a white copy one pixel right and one pixel up.
-    Label1 = new QLabel(caption, this);
-    Label1->setGeometry(24, 16, 220, 24);
     Label1->setFont(font);
-    QPalette white = Label1->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    Label1->setPalette(white);
-    Label2 = new QLabel(caption, this);
-    Label2->setGeometry(23, 17, 220, 24);
     Label2->setFont(font);
-    QPalette navy = Label2->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    Label2->setPalette(navy);
     Label2->setAttribute(Qt::WA_TranslucentBackground);
-
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(16, 56, 225, 17);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setAccessibleName(QStringLiteral("進行状況"));
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

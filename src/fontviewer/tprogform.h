@@ -1,13 +1,12 @@
 #pragma once
 
+#include "ui_tprogform.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
-class QProgressBar;
-
 // "Please wait" while the all-fonts sheet is built; each build makes one.
-class TProgForm : public QWidget
+class TProgForm : public QWidget, private Ui::TProgForm
 {
     Q_OBJECT
 
@@ -20,11 +19,7 @@ public:
     // until the caller returns to its loop.
     void showPainted();
 
-    QProgressBar *ProgressBar1 = nullptr;
-
-private:
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
+    using Ui::TProgForm::ProgressBar1; // the build steps it
 };
 
 // The progress window made at start-up; each build of the sheet makes its own.

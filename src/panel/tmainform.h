@@ -3,36 +3,28 @@
 #include "eye/eyepair.h"
 #include "settings/panelsettings.h"
 #include "settings/seenvalues.h"
+#include "ui_tmainform.h"
 
 #include <QColor>
 #include <QWidget>
 #include <functional>
 
 class QAction;
-class QCheckBox;
 class QColorDialog;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QMenuBar;
-class QPushButton;
-class QScrollBar;
-class QSlider;
 class QSystemTrayIcon;
 class EyeFrameLoop;
 class HiddenWindowKeeper;
 class PointerSource;
-class QToolButton;
 class TEyeWindow;
 class THelpForm;
-class TUpDown;
 
 // The control panel and main window: the settings record and its controls, the
 // menus and the tray icon. It gives the eye windows their shapes through the pair
 // it is given, and the frame loop it owns (the frame tick, the blink timer) draws
-// them with what the panel tells it; the windows only signal back.
-class TMainForm : public QWidget
+// them with what the panel tells it; the windows only signal back. Its controls and
+// menu bar are those of its form (tmainform.ui), by their designed names.
+class TMainForm : public QWidget, private Ui::TMainForm
 {
     Q_OBJECT
 
@@ -87,14 +79,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createControls();
-    void createSizeRows(QWidget *client);
-    void createSwitches(QWidget *client);
-    void createPupilRows(QWidget *client);
-    void createColourGroup(QWidget *client);
-    void createAngleRows(QWidget *client);
-    void createOutlineRow(QWidget *client);
-    void createCloseButton(QWidget *client);
+    void prepareControls();
     void connectControls();
     void createMenus();
     void createTrayIcon();
@@ -160,54 +145,22 @@ private:
     bool m_holdRefresh = false;
     bool m_refreshWanted = false;
 
-    // Controls
-    QLabel *Label6 = nullptr;            // 「　横」, 「横×縦」 while linked
-    QScrollBar *ScrollBar1 = nullptr;    // eye width; stored through FEyeWidth
-    QLabel *Label7 = nullptr;            // 「縦」
-    QScrollBar *ScrollBar2 = nullptr;    // eye height; stored through FEyeHeight
-    QLabel *Label5 = nullptr;            // 「}」 bracing the size bars
-    QCheckBox *tyrc = nullptr;           // bare link box: width and height together
-    QCheckBox *LeftCheck = nullptr;      // 「両目」: right eye shown; stored through FMonoEye
-    QCheckBox *CheckBox2 = nullptr;      // 「瞬き」: random blinking; stored through FMabataki
-    QCheckBox *CheckBox1 = nullptr;      // 「ペア」: right eye docked; stored through FPea
-    QToolButton *SpeedButton4 = nullptr; // 「瞬きテスト」: one blink now
-    QLabel *Label1 = nullptr;            // 「黒目の大きさ」
-    QScrollBar *kuromeSize = nullptr;    // pupil size, %; stored "kuromeSize"
-    QLabel *Label2 = nullptr;            // 「黒目の横比率」; a double click makes it round
-    QScrollBar *ScrollBar3 = nullptr;    // pupil width to height, %; stored "hiritu"
-    QGroupBox *GroupBox1 = nullptr;      // 「色設定」
-    QToolButton *SpeedButton1 = nullptr; // 「白目」: colour of the white
-    QToolButton *SpeedButton2 = nullptr; // 「黒目」: colour of the pupil
-    QToolButton *SpeedButton3 = nullptr; // 「まぶた」: eyelid colour; runs Button2Click
-    QLabel *Label3 = nullptr;            // 「左」
-    QLineEdit *Edit1 = nullptr;          // left eye's angle in degrees
-    TUpDown *Lkakudo = nullptr;          // arrows of Edit1; stored "Lkakudo"
-    QLabel *Label4 = nullptr;            // 「右」
-    QLineEdit *Edit2 = nullptr;          // right eye's angle in degrees
-    TUpDown *Rkakudo = nullptr;          // arrows of Edit2; stored "Rkakudo"
-    QLabel *Label8 = nullptr;            // 「輪郭の太さ」
-    QSlider *rinkaku = nullptr;          // outline width; stored "rinkaku"
-    QPushButton *Button1 = nullptr;      // 「コントロールパネルを消す」
-
     // Components
-    QColorDialog *ColD = nullptr;  // the colour buttons' dialog, made at first use
-    QMenuBar *MainMenu1 = nullptr; // the panel's menu bar
-    QAction *CloseC1 = nullptr;    // 「終了 ( &X )」: ends the program
-    QAction *HelpH1 = nullptr;     // 「ヘルプ ( &H )」: the help window
-    QMenu *PopupMenu1 = nullptr;   // of the eyes, the panel and the tray icon
-    QAction *help1 = nullptr;      // 「ヘルプ ( &H )」: the help window
-    QAction *cont = nullptr;       // 「コントロールパネル ( &C )」: shows the panel
-    QAction *N1 = nullptr;         // 「目を閉じる」: hides both eyes; FShut
-    QAction *N2 = nullptr;         // 「目を開く」: shows them again
-    QMenu *O1 = nullptr;           // 「おまけ(&O)」, the extras
-    QAction *F1 = nullptr;         // 「フォントビューワ(&F)」: Form1
-    QAction *C1 = nullptr;         // 「電卓(&C)」: a calculator
-    QAction *M1 = nullptr;         // 「メモ帳(&M)」: a text editor
-    QAction *D1 = nullptr;         // 「カレンダー(&D)」: CalendarForm
-    QAction *Explore1 = nullptr;   // 「エクスプローラ(&E)」: a file manager
-    QAction *TopMost1 = nullptr;   // 「いつも手前に表示(&T)」, checked: FTopMost
-    QAction *Doze1 = nullptr;      // 「居眠り(&Z)」, checked while FDoze is not 0
-    QAction *owari = nullptr;      // 「終了 ( &X )」: ends the program
+    QColorDialog *ColD = nullptr; // the colour buttons' dialog, made at first use
+    QMenu *PopupMenu1 = nullptr;  // of the eyes, the panel and the tray icon
+    QAction *help1 = nullptr;     // 「ヘルプ ( &H )」: the help window
+    QAction *cont = nullptr;      // 「コントロールパネル ( &C )」: shows the panel
+    QAction *N1 = nullptr;        // 「目を閉じる」: hides both eyes; FShut
+    QAction *N2 = nullptr;        // 「目を開く」: shows them again
+    QMenu *O1 = nullptr;          // 「おまけ(&O)」, the extras
+    QAction *F1 = nullptr;        // 「フォントビューワ(&F)」: Form1
+    QAction *C1 = nullptr;        // 「電卓(&C)」: a calculator
+    QAction *M1 = nullptr;        // 「メモ帳(&M)」: a text editor
+    QAction *D1 = nullptr;        // 「カレンダー(&D)」: CalendarForm
+    QAction *Explore1 = nullptr;  // 「エクスプローラ(&E)」: a file manager
+    QAction *TopMost1 = nullptr;  // 「いつも手前に表示(&T)」, checked: FTopMost
+    QAction *Doze1 = nullptr;     // 「居眠り(&Z)」, checked while FDoze is not 0
+    QAction *owari = nullptr;     // 「終了 ( &X )」: ends the program
     QSystemTrayIcon *LMDTrayIcon1 = nullptr; // 「ピュピクス」, from the first hiding on
 
     EyePair m_eyes;

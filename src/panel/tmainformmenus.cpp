@@ -32,12 +32,9 @@ void showAndRaise(const TMainForm::WindowSource &source)
 
 void TMainForm::createMenus()
 {
-    MainMenu1 = named(new QMenuBar(this), "MainMenu1");
-    CloseC1 = named(MainMenu1->addAction(QStringLiteral("終了 ( &X )")), "CloseC1");
-    HelpH1 = named(MainMenu1->addAction(QStringLiteral("ヘルプ ( &H )")), "HelpH1");
     connect(CloseC1, &QAction::triggered, this, &TMainForm::CloseC1Click);
     connect(HelpH1, &QAction::triggered, this, &TMainForm::HelpH1Click);
-    layout()->setMenuBar(MainMenu1);
+    panelLayout->setMenuBar(MainMenu1);
 
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     help1 = named(PopupMenu1->addAction(QStringLiteral("ヘルプ ( &H )")), "help1");

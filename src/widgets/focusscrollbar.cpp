@@ -4,8 +4,7 @@
 
 #include <QKeyEvent>
 
-FocusScrollBar::FocusScrollBar(Qt::Orientation orientation, QWidget *parent)
-    : QScrollBar(orientation, parent)
+FocusScrollBar::FocusScrollBar(QWidget *parent) : QScrollBar(parent)
 {
     setFocusPolicy(Qt::TabFocus);
     drawFocusFrame(this);

@@ -11,7 +11,7 @@ class FocusScrollBar : public QScrollBar
     Q_OBJECT
 
 public:
-    explicit FocusScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
+    explicit FocusScrollBar(QWidget *parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

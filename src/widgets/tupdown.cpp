@@ -23,9 +23,7 @@ std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
 }
 } // namespace
 
-TUpDown::TUpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent)
-    : QWidget(parent), m_edit(associate), m_minimum(minimum), m_maximum(maximum),
-      m_lastValid(qBound(minimum, 0, maximum))
+TUpDown::TUpDown(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,7 +41,17 @@ TUpDown::TUpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent
     }
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
+    // One Tab stop with the edit, which takes the arrow keys.
+    setFocusPolicy(Qt::NoFocus);
+}
 
+void TUpDown::attach(QLineEdit *associate, int minimum, int maximum)
+{
+    Q_ASSERT(!m_edit);
+    m_edit = associate;
+    m_minimum = minimum;
+    m_maximum = maximum;
+    m_lastValid = qBound(minimum, 0, maximum);
     m_edit->setText(QString::number(m_lastValid));
     connect(m_edit, &QLineEdit::textChanged, this, &TUpDown::editTextChanged);
     m_edit->installEventFilter(this);
@@ -53,8 +61,6 @@ TUpDown::TUpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent
     // first change it reports, reader or not) gives way to the spin button.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(m_edit))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    // One Tab stop with the edit, which takes the arrow keys.
-    setFocusPolicy(Qt::NoFocus);
 }
 
 TUpDown *TUpDown::attachedTo(const QObject *edit)
@@ -65,7 +71,8 @@ TUpDown *TUpDown::attachedTo(const QObject *edit)
 void TUpDown::setAccessibleCaption(const QString &caption, const QString &unit)
 {
     m_unit = unit;
-    m_edit->setAccessibleName(caption);
+    if (m_edit)
+        m_edit->setAccessibleName(caption);
     setAccessibleName(caption);
     m_up->setAccessibleName(QStringLiteral("%1を増やす").arg(caption));
     m_down->setAccessibleName(QStringLiteral("%1を減らす").arg(caption));
@@ -73,13 +80,15 @@ void TUpDown::setAccessibleCaption(const QString &caption, const QString &unit)
 
 int TUpDown::position() const
 {
+    if (!m_edit)
+        return m_lastValid;
     return wholeNumber(m_edit->text(), m_minimum, m_maximum).value_or(m_lastValid);
 }
 
 void TUpDown::setPosition(int position)
 {
     const int clamped = qBound(m_minimum, position, m_maximum);
-    if (clamped == this->position())
+    if (!m_edit || clamped == this->position())
         return;
     m_lastValid = clamped;
     m_edit->setText(QString::number(clamped));

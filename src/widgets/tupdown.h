@@ -14,7 +14,11 @@ class TUpDown : public QWidget
     Q_OBJECT
 
 public:
-    TUpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent = nullptr);
+    explicit TUpDown(QWidget *parent = nullptr);
+
+    // Attaches the arrows to their edit, once, with the range of positions; the edit then
+    // shows the first valid position. Until then the arrows step nothing.
+    void attach(QLineEdit *associate, int minimum, int maximum);
 
     int position() const;
     // Clamped into the range; rewrites the edit only when the position changes.
@@ -38,11 +42,11 @@ private:
     void editTextChanged();
     void reportPosition();
 
-    QLineEdit *const m_edit;
+    QLineEdit *m_edit = nullptr;
     QToolButton *m_up;
     QToolButton *m_down;
-    const int m_minimum;
-    const int m_maximum;
-    int m_lastValid;
+    int m_minimum = 0;
+    int m_maximum = 0;
+    int m_lastValid = 0;
     QString m_unit;
 };

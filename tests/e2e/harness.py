@@ -323,6 +323,8 @@ class Session:
     PASS_THROUGH = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
     # The X screen's size; a subclass may take a wider one for several monitors.
     screen_size = SCREEN
+    # trayer's width in pixels; None: as wide as its icons ask.
+    tray_width = None
 
     def __init__(self, settings=None, window_manager=False, tray=False,
                  start_program=True, binary=None, lang=None, extra_env=None,
@@ -436,8 +438,10 @@ class Session:
         return "window id #" in out
 
     def _start_trayer(self):
-        argv = [_which("trayer"), "--edge", "bottom", "--align", "right",
-                "--widthtype", "request", "--height", "24", "--SetDockType", "true"]
+        width = (["--widthtype", "request"] if self.tray_width is None else
+                 ["--widthtype", "pixel", "--width", str(self.tray_width)])
+        argv = [_which("trayer"), "--edge", "bottom", "--align", "right", *width,
+                "--height", "24", "--SetDockType", "true"]
         self._helpers.append(("trayer", self._spawn("trayer", argv, self.tool_env())))
         wait_until(lambda: self._check_helpers() or self.selection_owner("_NET_SYSTEM_TRAY_S0"),
                    30, "trayer to own the system tray selection")

@@ -13,6 +13,7 @@ import unittest
 from pathlib import Path
 
 from harness import APP_KEY, PANEL_TITLE, Session, decode_reg_bytes, key_path, parse_reg, wait_until
+from test_drag import OPENBOX_RC, HandDrag
 from test_panel import EXIT_ITEM, MENU_ITEMS, centre
 
 ROOT_COLOUR = "#00ff00"
@@ -25,15 +26,27 @@ EXTRAS_ITEMS, VIEWER_ITEM, NOTEPAD_ITEM, CALENDAR_ITEM = 5, 1, 3, 4
 # What Wine draws itself (the tray icon's tooltip) in these faces takes Japanese from IPA Gothic.
 LINKED_FACES = ("Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "Microsoft Sans Serif")
 WINE_START = 120.0  # the first start in a fresh prefix sets up Wine's own services
+# The system's print dialog, titled in the prefix's language.
+PRINT_DIALOG_TITLES = ("印刷", "Print")
+# A TrueType face, as Windows' own are: Wine's PostScript driver sends such a face whole to the
+# printer, and crashes on a face with PostScript outlines (an OpenType .otf such as C059).
+PRINTED_FACE = "IPAGothic"
+# 「選択フォント印刷」 in the viewer's top bar, below the menu bar.
+SHEET_BUTTON = (265, 35)
 
 
 class WineSession(Session):
     """A Session whose program is the installed Windows program, run by Wine in a prefix of
     the session's own."""
 
+    # Wine takes in trayer's window at the size it has when the icon docks, and misses
+    # trayer growing to hold the icon: the icon, clipped to the old size, stays empty. A
+    # trayer as wide as it asks showed it empty in one run of two on a loaded machine.
+    tray_width = 64
+
     def __init__(self, installer, **kw):
         super().__init__(window_manager=True, tray=True, start_program=False,
-                         binary=installer, **kw)
+                         binary=installer, openbox_rc=OPENBOX_RC, **kw)
         self.installer = Path(installer)
 
     @property
@@ -88,9 +101,20 @@ class WineSession(Session):
                       r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
                       "/v", face, "/t", "REG_MULTI_SZ", "/d", "ipag.ttf,IPAGothic", "/f",
                       timeout=60)
+        # A crash ends the program with its backtrace in the log, not behind a dialog.
+        self.wine("reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog",
+                  "/t", "REG_DWORD", "/d", "0", "/f", timeout=60)
+        # Windows shows a window's contents while it is dragged; Wine's prefix does not, and
+        # its own move loop (taken while the eye is not yet under the window manager) would
+        # move the eye only at the release.
+        self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "DragFullWindows",
+                  "/d", "1", "/f", timeout=60)
         self.set_root_colour(ROOT_COLOUR)
 
-    def start(self):
+    def start(self, through_start=False):
+        """Starts the installed program; through_start: through start /wait, which ends with
+        the program's exit code as Windows gives it, also when the system ends the program at
+        the session's end (which Wine does with SIGKILL on the Linux side)."""
         exe = self.install_folder / "bin" / "pupix2.exe"
         if not exe.exists():
             raise RuntimeError("no installed program at %s" % exe)
@@ -98,7 +122,10 @@ class WineSession(Session):
         log = open(self.log_path, "ab")
         self._logs.append(log)
         self.exit_code = None
-        self.program = subprocess.Popen(["wine", str(exe)], env=self.wine_env(),
+        argv = ["wine", str(exe)]
+        if through_start:
+            argv[1:1] = ["start", "/wait", "/unix"]
+        self.program = subprocess.Popen(argv, env=self.wine_env(),
                                         cwd=str(self.tmp / "home"), stdin=subprocess.DEVNULL,
                                         stdout=log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
@@ -126,11 +153,15 @@ class WineSession(Session):
                 menus.append(int(window, 16))
         return menus
 
-    def shot(self, name):
+    def kept_path(self, name):
+        """Where a file looked at is kept: in PUPIX2_E2E_SHOTS when given."""
         folder = os.environ.get("PUPIX2_E2E_SHOTS")
-        path = Path(folder) / ("wine-%s.png" % name) if folder else self.tmp / (name + ".png")
+        path = Path(folder) / ("wine-" + name) if folder else self.tmp / name
         path.parent.mkdir(parents=True, exist_ok=True)
-        return self.screenshot(path)
+        return path
+
+    def shot(self, name):
+        return self.screenshot(self.kept_path(name + ".png"))
 
     def _cleanup(self, failed):
         try:
@@ -172,6 +203,7 @@ class WindowsProgramTest(unittest.TestCase):
                                                None), 5, "a popup menu at %s" % (at,))
             except AssertionError:
                 pass
+        s.shot("popup-menu-missing")
         raise AssertionError("no popup menu opened at %s" % (at,))
 
     def click_item(self, s, menu, index, count):
@@ -191,8 +223,62 @@ class WindowsProgramTest(unittest.TestCase):
                                               None), 5, "the extras submenu")
             self.click_item(s, submenu, extras_index, EXTRAS_ITEMS)
 
+    def drag_eye(self, s, eye, step, steps=20):
+        """Drags the eye by hand, `steps` times by `step`, the eye under the pointer after
+        each one; its new place."""
+        x, y, w, h = s.window_geometry(eye)
+        HandDrag(self, s, eye, tolerance=1).run((x + w // 2, y + h // 2), [step] * steps,
+                                                back=False)
+        # Read once the popup menu is open: by then the move has taken in every motion up to
+        # the release, which a read straight after the release may not see yet.
+        menu = self.open_menu(s, centre(s.window_geometry(eye)))
+        place = s.window_geometry(eye)[:2]
+        s.key("Escape")
+        s.wait_window_gone(menu)
+        return place
+
+    def assert_place_stored(self, s, place):
+        stored = s.reg_export(APP_KEY)
+        self.assertIsNotNone(stored, "nothing under %s" % APP_KEY)
+        self.assertIn(key_path("MainForm"), stored)
+        self.assertEqual(stored[key_path("LeftEye")].get("left"), str(place[0]))
+        self.assertEqual(stored[key_path("LeftEye")].get("top"), str(place[1]))
+
+    def print_sample_sheet(self, s, viewer):
+        """Chooses PRINTED_FACE in the viewer's list, presses 「選択フォント印刷」 and 「OK」 in the
+        system's print dialog; the job reaches the private queue in that face."""
+        if not os.environ.get("PUPIX2_CUPS_OUT"):
+            self.skipTest("no private print server (tests/support/with_cups_queue.py needs root)")
+        x, y, _, _ = s.window_geometry(viewer)
+        s.move_pointer(x + 28, y + 78)  # the list's first name
+        s.mousemove_relative(2, 0)
+        s.click(1)
+        s._x(["xdotool", "type", "--delay", "100", PRINTED_FACE])  # the list's own search
+        s.move_pointer(x + SHEET_BUTTON[0] - 2, y + SHEET_BUTTON[1])
+        s.mousemove_relative(2, 0)
+        s.click(1)
+        dialog = wait_until(lambda: next((w for t in PRINT_DIALOG_TITLES
+                                          for w in s.find_windows(t)), None),
+                            30, "the system's print dialog")
+        s.shot("print-dialog")
+        s.key("Return", window=dialog)
+        s.wait_window_gone(dialog)
+
+        def completed():
+            return subprocess.run(["lpstat", "-W", "completed", "-o",
+                                   os.environ["PUPIX2_CUPS_QUEUE"]],
+                                  capture_output=True, text=True).stdout.strip() != ""
+        wait_until(completed, 60, "the job completed on the private queue")
+        printed = Path(os.environ["PUPIX2_CUPS_OUT"]).read_bytes()
+        self.assertIn(b"%PDF", printed[:4096])  # after the queue's job language header
+        s.kept_path("printed.pdf").write_bytes(printed[printed.index(b"%PDF"):])
+        # The face's name is in the page's font: the sheet was printed in the chosen face.
+        self.assertIn(PRINTED_FACE.encode(), printed)
+
     def test_installed_program(self):
-        with WineSession(os.environ["PUPIX2_WINDOWS_INSTALLER"]) as s:
+        # Wine's printing asks the private print server, when there is one.
+        env = {"CUPS_SERVER": os.environ["CUPS_SERVER"]} if "CUPS_SERVER" in os.environ else {}
+        with WineSession(os.environ["PUPIX2_WINDOWS_INSTALLER"], extra_env=env) as s:
             code, out = s.wine(str(s.installer), "/S")
             self.assertEqual(code, 0, out)
             with self.subTest("installed for this user, with its Start menu entry"):
@@ -259,6 +345,8 @@ class WindowsProgramTest(unittest.TestCase):
                                        for px in range(8, 150, 2) for py in range(60, 120, 3)),
                            20, "face names in the font viewer's list")
                 s.shot("font-viewer")
+            with self.subTest("the sample sheet printed to a CUPS queue through Wine's printing"):
+                self.print_sample_sheet(s, viewer)
             with self.subTest("the calendar"):
                 self.choose(s, eye_centre, EXTRAS_ITEM, CALENDAR_ITEM)
                 s.wait_window("カレンダー", 30)
@@ -270,31 +358,26 @@ class WindowsProgramTest(unittest.TestCase):
                            30, "Wine's Notepad to be shown")
 
             # The left eye dragged by hand to a new place, which the next start restores.
-            lx, ly, lw, lh = s.window_geometry(left)
-            s.move_pointer(lx + lw // 2 - 2, ly + lh // 2)
-            s.mousemove_relative(2, 0)
-            s.mouse_down(1)
-            self.walk_pointer(s, 120, 200, steps=20)
-            s.mouse_up(1)
-            moved = wait_until(lambda: s.window_geometry(left)[:2] != (lx, ly) and
-                               s.window_geometry(left)[:2], 10, "the dragged eye to move")
-
+            moved = self.drag_eye(s, left, (6, 10))
             with self.subTest("終了 ( X ) writes the settings into the registry"):
                 self.choose(s, centre(s.window_geometry(left)), EXIT_ITEM)
                 self.assertEqual(s.wait_exit(30), 0)
-                stored = s.reg_export(APP_KEY)
-                self.assertIsNotNone(stored, "nothing under %s" % APP_KEY)
-                self.assertIn(key_path("MainForm"), stored)
-                self.assertEqual(stored[key_path("LeftEye")].get("top"), str(moved[1]))
-                self.assertEqual(stored[key_path("LeftEye")].get("left"), str(moved[0]))
+                self.assert_place_stored(s, moved)
 
             with self.subTest("the next start puts the eye where it was left"):
-                s.start()
+                s.start(through_start=True)  # for the exit code at the session's end
                 left = s.wait_window("LeftEye", WINE_START)
                 wait_until(lambda: s.window_geometry(left)[:2] == moved, 15,
                            "the left eye at %s" % (moved,))
-                self.choose(s, centre(s.window_geometry(left)), EXIT_ITEM)
+                s.wait_window(PANEL_TITLE)  # the program is up: the panel follows the eyes
+            with self.subTest("the session's end saves the settings as closing the panel does"):
+                moved = self.drag_eye(s, left, (-3, 5))
+                # Wine's stand-in for logging off: WM_QUERYENDSESSION and WM_ENDSESSION to
+                # every top-level window, then each program that is still there is ended.
+                code, out = s.wine("wineboot.exe", "--end-session", timeout=60)
+                self.assertEqual(code, 0, out)
                 self.assertEqual(s.wait_exit(30), 0)
+                self.assert_place_stored(s, moved)
 
             with self.subTest("a silent uninstall leaves no program, entry or shortcut"):
                 code, out = s.wine(str(s.install_folder / "uninstall.exe"), "/S")

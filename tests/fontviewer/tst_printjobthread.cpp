@@ -12,6 +12,19 @@
 #include <atomic>
 #include <stdexcept>
 
+namespace {
+// Set when a thread that made one has ended, slowly, as a thread lets thousands of faces go.
+std::atomic<bool> g_threadEnded{false};
+struct ThreadEndMark
+{
+    ~ThreadEndMark()
+    {
+        QThread::msleep(200);
+        g_threadEnded = true;
+    }
+};
+} // namespace
+
 class TestPrintJobThread : public QObject
 {
     Q_OBJECT
@@ -53,8 +66,10 @@ void TestPrintJobThread::runsBesideTheEventLoop()
     });
     QThread *const interfaceThread = QThread::currentThread();
     std::atomic<bool> offThread{false};
+    g_threadEnded = false;
     const auto end = runPrintJob(printer, [&, outcome](QPrinter &device) {
         offThread = QThread::currentThread() != interfaceThread;
+        thread_local ThreadEndMark mark;
         while (!ticked)
             QThread::msleep(5);
         if (outcome == QLatin1String("print error"))
@@ -67,6 +82,7 @@ void TestPrintJobThread::runsBesideTheEventLoop()
 
     QVERIFY(end.has_value());
     QVERIFY(offThread);
+    QVERIFY2(g_threadEnded, "the job's end is told once its thread has ended");
     QCOMPARE(stateMeanwhile, PrintJobState::Waited);
     QCOMPARE(printJobState(), PrintJobState::None);
     QCOMPARE(end->error, expectedError);

@@ -149,6 +149,9 @@ void TestSheetPrint::sampleSheet_data()
     QTest::newRow("no final break, no empty line")
         << mincho << u"x y\nz"_qs << false << QStringList{u"x y"_qs, u"z"_qs}
         << QStringList{mincho};
+    QTest::newRow("CR LF, CR and LF each end a line")
+        << mincho << u"a\r\nb\rc\n\r\nd"_qs << false
+        << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, QString(), u"d"_qs} << QStringList{mincho};
     // As the preview shows it: the Japanese lines in the window face, not left blank.
     QTest::newRow("Latin face prints what it lacks in the window face")
         << u"DejaVu Serif"_qs << QString() << false << (kSampleLines + QStringList{QString()})
