@@ -9,9 +9,11 @@
 
 namespace {
 
-// Rows grouped into one band of the area, and the widest run of unchanged columns
-// taken into one rectangle: a rectangle costs the output about as much as that many pixels.
-constexpr int kBandRows = 4;
+// Rows grouped into one band of the area, and the widest run of unchanged columns taken
+// into one rectangle. Each rectangle is one image request, which costs the X server more
+// than the unchanged pixels a taller band takes in (bands of 4 rows cost it 1.4 % of a core
+// for a big eye at scale 2, bands of 32 rows 0.7 %).
+constexpr int kBandRows = 32;
 constexpr int kJoinedGap = 16;
 
 using Row = EllipseMove::Row;

@@ -110,7 +110,7 @@ void TestEllipseMove::smallMoveChangesLittle()
     qint64 pixels = 0;
     for (const QRect &rect : area)
         pixels += qint64(rect.width()) * rect.height();
-    QVERIFY2(pixels < 201 * 201 / 5, qPrintable(QString::number(pixels)));
+    QVERIFY2(pixels < 201 * 201 / 3, qPrintable(QString::number(pixels)));
     QVERIFY2(area.rectCount() <= 2 * (202 / 4 + 1) + 2,
              qPrintable(QString::number(area.rectCount())));
 }
