@@ -1,17 +1,13 @@
 #include "app/logoffwatcher.h"
 
 #include "app/errorline.h"
-#include "app/terminationsignals.h"
 #include "panel/tmainform.h"
+#include "platform/terminationsignals.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <exception>
-
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 LogoffWatcher::LogoffWatcher(QObject *parent) : QObject(parent)
 {
@@ -26,11 +22,7 @@ LogoffWatcher::LogoffWatcher(QObject *parent) : QObject(parent)
         return;
     m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this, fd] {
-#ifndef Q_OS_WIN
-        char buffer[16];
-        while (::read(fd, buffer, sizeof buffer) > 0) {
-        }
-#endif
+        drainTerminationSignals(fd);
         requestLogoff();
     });
 }

@@ -3,9 +3,9 @@
 #include "eye/eyedrag.h"
 #include "eye/eyeside.h"
 #include "eye/outline.h"
-#include "eye/x11windowstacking.h"
 #include "platform/frameoutput.h"
 #include "platform/nativewindow.h"
+#include "platform/windowstacking.h"
 #include "settings/eyeplacesettings.h"
 #include "settings/seenvalues.h"
 

@@ -1,38 +1,11 @@
 #include "faces/japanesefaces.h"
 
+#include "platform/systemfaces.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
-
-#ifdef PUPIX2_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
-namespace {
-#ifdef PUPIX2_HAVE_FONTCONFIG
-// The family of the face fontconfig matches to `family`, where Qt lists it too;
-// else an empty name.
-QString fontconfigFamily(const QString &family)
-{
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-    QString name;
-    FcChar8 *value = nullptr;
-    if (match && FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch)
-        name = QString::fromUtf8(reinterpret_cast<const char *>(value));
-    if (match)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return QFontDatabase::hasFamily(name) ? name : QString();
-}
-#endif
-} // namespace
 
 QStringList japaneseSubstitutes(const QString &name)
 {
@@ -82,14 +55,12 @@ void useFaceAlone(QFont &font, const QString &face)
 
 QString faceBehindAlias(const QString &name)
 {
-#ifdef PUPIX2_HAVE_FONTCONFIG
     static const QStringList aliases{QStringLiteral("Sans Serif"), QStringLiteral("Serif"),
                                      QStringLiteral("Monospace")};
     if (aliases.contains(name)) {
-        if (const QString face = fontconfigFamily(name); !face.isEmpty())
+        if (const QString face = systemFaceFor(name); !face.isEmpty())
             return face;
     }
-#endif
     return name;
 }
 
@@ -101,10 +72,8 @@ QFont installedApplicationFont()
         font.setFamilies({face});
         return font;
     }
-#ifdef PUPIX2_HAVE_FONTCONFIG
     // One face only: with a second one Qt 6.4 asks for the fallback list at once.
-    if (const QString face = fontconfigFamily(font.family()); !face.isEmpty())
+    if (const QString face = systemFaceFor(font.family()); !face.isEmpty())
         font.setFamilies({face});
-#endif
     return font;
 }

@@ -5,25 +5,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-namespace {
-#ifndef Q_OS_WIN
-// In order of preference: the desktops' own first, the small stand-alone ones last.
-const QStringList kCalculators = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                                  QStringLiteral("galculator"),       QStringLiteral("mate-calc"),
-                                  QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
-const QStringList kTextEditors = {QStringLiteral("gnome-text-editor"),
-                                  QStringLiteral("gedit"),
-                                  QStringLiteral("kate"),
-                                  QStringLiteral("kwrite"),
-                                  QStringLiteral("mousepad"),
-                                  QStringLiteral("pluma"),
-                                  QStringLiteral("xed"),
-                                  QStringLiteral("featherpad"),
-                                  QStringLiteral("leafpad")};
-const QStringList kFileManagers = {QStringLiteral("xdg-open")};
-#endif
-} // namespace
-
 bool isUsableHomeFolder(const QString &home)
 {
     return QDir::isAbsolutePath(home) && QFileInfo(home).isDir();
@@ -42,40 +23,6 @@ QString findProgramOnPath(const QStringList &names, const QString &path)
         }
     }
     return {};
-}
-
-LaunchCommand launchCommand(LaunchTarget target, const QString &path, const QString &home)
-{
-#ifdef Q_OS_WIN
-    // The system's own programs, found by its usual search.
-    Q_UNUSED(path)
-    Q_UNUSED(home)
-    switch (target) {
-    case LaunchTarget::Calculator:
-        return {QStringLiteral("CALC.EXE"), {}};
-    case LaunchTarget::TextEditor:
-        return {QStringLiteral("Notepad.exe"), {}};
-    case LaunchTarget::FileManager:
-        return {QStringLiteral("Explorer"), {}};
-    }
-    return {};
-#else
-    switch (target) {
-    case LaunchTarget::Calculator:
-        return {findProgramOnPath(kCalculators, path), {}};
-    case LaunchTarget::TextEditor:
-        return {findProgramOnPath(kTextEditors, path), {}};
-    case LaunchTarget::FileManager: {
-        // HOME is whatever the environment says: only a real folder is handed
-        // on, so that no text of it can reach the opener as an option.
-        const QString opener = findProgramOnPath(kFileManagers, path);
-        if (opener.isEmpty() || !isUsableHomeFolder(home))
-            return {};
-        return {opener, {home}};
-    }
-    }
-    return {};
-#endif
 }
 
 void launch(LaunchTarget target)

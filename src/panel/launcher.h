@@ -1,20 +1,9 @@
 #pragma once
 
+#include "platform/launchcommand.h"
+
 #include <QString>
 #include <QStringList>
-
-// The programs the extras menu starts in place of the calculator, Notepad and Explorer.
-enum class LaunchTarget { Calculator, TextEditor, FileManager };
-
-// A program to start: an absolute path (a bare name on Windows, found by the
-// system's search) and its arguments. An empty program means none was found.
-struct LaunchCommand
-{
-    QString program;
-    QStringList arguments;
-
-    bool operator==(const LaunchCommand &) const = default;
-};
 
 // The first of `names`, in their order, found as an executable file in the
 // folders of `path` (a PATH value). Empty and relative folders are skipped, so
@@ -24,10 +13,6 @@ QString findProgramOnPath(const QStringList &names, const QString &path);
 // True when `home` is an absolute path to an existing folder, the only form
 // of it handed to another program.
 bool isUsableHomeFolder(const QString &home);
-
-// What to start for `target` with this PATH and home folder; the file
-// manager is started only with a usable home folder.
-LaunchCommand launchCommand(LaunchTarget target, const QString &path, const QString &home);
 
 // Starts the program for `target` without waiting and without a shell; a
 // program that is missing or fails to start is passed over in silence. The

@@ -4,7 +4,7 @@
 #include "faces/japanesefaces.h"
 #include "frameloop/eyeframeloop.h"
 #include "panel/contextmenurouting.h"
-#include "platform/x11/hiddenwindowkeeper.h"
+#include "panel/hiddenwindowkeeper.h"
 #include "widgets/errorreport.h"
 #include "widgets/keyboarduse.h"
 #include "widgets/namedobject.h"

@@ -1,7 +1,7 @@
 // The control panel's settings: loaded at creation, saved by the close query.
 #include "frameloop/eyeframeloop.h"
+#include "panel/hiddenwindowkeeper.h"
 #include "panel/tmainform.h"
-#include "platform/x11/hiddenwindowkeeper.h"
 #include "settings/eyeplacesettings.h"
 #include "settings/settingskeypath.h"
 #include "settings/settingsstore.h"

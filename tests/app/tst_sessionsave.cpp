@@ -1,7 +1,7 @@
 // The session manager's save request saves the settings and leaves the
 // program running; only the end of the session closes it, however early it comes.
 #include "app/logoffwatcher.h"
-#include "app/terminationsignals.h"
+#include "platform/terminationsignals.h"
 #include "support/panelfixture.h"
 
 #include <QScrollBar>

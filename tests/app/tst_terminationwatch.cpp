@@ -1,7 +1,7 @@
 // The watch that ends the program on a termination signal when the user-interface thread does
 // not answer: a stand-in thread plays that thread, held or answering, and stand-ins save and end.
-#include "app/terminationsignals.h"
 #include "app/terminationwatch.h"
+#include "platform/terminationsignals.h"
 
 #include <QTest>
 #include <atomic>

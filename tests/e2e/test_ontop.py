@@ -134,10 +134,19 @@ class OnTopTest(unittest.TestCase):
                                     conn.intern_atom("_NET_WM_STATE_FULLSCREEN"), 0, 1)
 
     def assert_stacked_below(self, s, lower, upper):
-        with xwire.Connection(s.display) as conn:
-            order = conn.windows_of(conn.root, "_NET_CLIENT_LIST_STACKING")
-        self.assertLess(order.index(lower), order.index(upper),
-                        "0x%x is not below 0x%x in %s" % (lower, upper, order))
+        # The eye steps below once the window manager has reported it out of the above
+        # layer, a moment after the state that wait_above() reads.
+        def order():
+            with xwire.Connection(s.display) as conn:
+                return conn.windows_of(conn.root, "_NET_CLIENT_LIST_STACKING")
+        try:
+            wait_until(lambda: order().index(lower) < order().index(upper), SHORT,
+                       "0x%x below 0x%x" % (lower, upper))
+        except AssertionError:
+            pass
+        stacking = order()
+        self.assertLess(stacking.index(lower), stacking.index(upper),
+                        "0x%x is not below 0x%x in %s" % (lower, upper, stacking))
 
 
 if __name__ == "__main__":

@@ -1,28 +1,18 @@
 #include "platform/frameoutput.h"
+#include "platform/x11/x11connection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
-
-#if defined(PUPIX2_HAVE_XCB) && !defined(Q_OS_WIN)
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
-#include <xcb/xcb.h>
 
 namespace {
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // Whether a window of this depth and visual takes RGB32 scan lines as they are.
 bool takesRgb32(xcb_connection_t *connection, uint8_t depth, xcb_visualid_t visual)
 {
@@ -96,10 +86,10 @@ bool X11FrameOutput::canPut(const QImage &frame)
         const auto window = static_cast<xcb_window_t>(m_window->winId());
         const auto geometryCookie = xcb_get_geometry(connection, window);
         const auto attributesCookie = xcb_get_window_attributes(connection, window);
-        xcb_get_geometry_reply_t *geometry =
-            xcb_get_geometry_reply(connection, geometryCookie, nullptr);
-        xcb_get_window_attributes_reply_t *attributes =
-            xcb_get_window_attributes_reply(connection, attributesCookie, nullptr);
+        const X11Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+        const X11Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
         if (geometry && attributes && takesRgb32(connection, geometry->depth, attributes->visual)) {
             m_depth = geometry->depth;
             m_gc = xcb_generate_id(connection);
@@ -107,8 +97,6 @@ bool X11FrameOutput::canPut(const QImage &frame)
             xcb_create_gc(connection, m_gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
             m_support = Support::Yes;
         }
-        std::free(geometry);
-        std::free(attributes);
     }
     return m_support == Support::Yes;
 }
@@ -148,16 +136,15 @@ bool X11FrameOutput::sharesFrame(const QImage &frame)
     }
     void *address = shmat(id, nullptr, 0);
     m_segment = xcb_generate_id(connection);
-    xcb_generic_error_t *error = nullptr;
+    X11Reply<xcb_generic_error_t> error;
     if (address != reinterpret_cast<void *>(-1)) {
         // Asked once per frame size: a server on another machine cannot attach it.
-        error =
-            xcb_request_check(connection, xcb_shm_attach_checked(connection, m_segment, id, true));
+        error.reset(
+            xcb_request_check(connection, xcb_shm_attach_checked(connection, m_segment, id, true)));
     }
     // Gone once both sides let go of it, whichever way the program ends.
     shmctl(id, IPC_RMID, nullptr);
     if (address == reinterpret_cast<void *>(-1) || error) {
-        std::free(error);
         if (address != reinterpret_cast<void *>(-1))
             shmdt(address);
         m_segment = 0;
@@ -227,21 +214,3 @@ void X11FrameOutput::putThroughSocket(const QImage &frame, const QRect &rect)
                       rowData(y));
     }
 }
-
-#else
-
-X11FrameOutput::X11FrameOutput(QWidget *window) : m_window(window)
-{
-}
-X11FrameOutput::~X11FrameOutput() = default;
-
-bool X11FrameOutput::canPut(const QImage &)
-{
-    return false;
-}
-
-void X11FrameOutput::put(const QImage &, const QRect &)
-{
-}
-
-#endif

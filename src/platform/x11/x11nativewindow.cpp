@@ -1,63 +1,47 @@
 #include "platform/nativewindow.h"
-
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QRegion>
-#include <QWidget>
-
-#if defined(PUPIX2_HAVE_XCB) && !defined(Q_OS_WIN)
-
 #include "platform/x11/x11connection.h"
 
+#include <QRegion>
+#include <QWidget>
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 #include <xcb/shape.h>
-#include <xcb/xcb.h>
 
-class X11NativeWindow::PlaceWatch : public QAbstractNativeEventFilter
+class X11NativeWindow::PlaceWatch
 {
 public:
     PlaceWatch(QWidget *window, std::function<void()> placed)
         : m_window(window), m_placed(std::move(placed))
     {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~PlaceWatch() override
-    {
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+private:
+    void handle(const xcb_generic_event_t &event)
     {
-        if (eventType != "xcb_generic_event_t" || !m_window->windowHandle())
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (!m_window->windowHandle())
+            return;
         const auto window = static_cast<xcb_window_t>(m_window->winId());
-        switch (event->response_type & 0x7f) {
+        switch (event.response_type & 0x7f) {
         case XCB_REPARENT_NOTIFY: {
-            const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
-            if (reparent->window == window && reparent->parent != rootWindow(x11Connection()))
+            const auto &reparent = reinterpret_cast<const xcb_reparent_notify_event_t &>(event);
+            if (reparent.window == window && reparent.parent != x11RootWindow(x11Connection()))
                 m_placed();
             break;
         }
         case XCB_CONFIGURE_NOTIFY:
             // Also the window manager's word after it moved the frame: the toolkit passes
             // that on only when it differs from the last place it heard of.
-            if (reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == window)
+            if (reinterpret_cast<const xcb_configure_notify_event_t &>(event).window == window)
                 m_placed();
             break;
         default:
             break;
         }
-        return false;
     }
 
-private:
     QWidget *const m_window;
     const std::function<void()> m_placed;
+    const X11EventWatch m_watch{[this](const xcb_generic_event_t &event) { handle(event); }};
 };
 
 X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
@@ -83,20 +67,17 @@ QRect X11NativeWindow::geometry() const
     if (!connection || !m_window->windowHandle())
         return {};
     const auto window = static_cast<xcb_window_t>(m_window->winId());
-    const xcb_window_t root = rootWindow(connection);
+    const xcb_window_t root = x11RootWindow(connection);
     // Both asked at once: one round trip.
     const auto geometryCookie = xcb_get_geometry(connection, window);
     const auto placeCookie = xcb_translate_coordinates(connection, window, root, 0, 0);
-    xcb_get_geometry_reply_t *geometry =
-        xcb_get_geometry_reply(connection, geometryCookie, nullptr);
-    xcb_translate_coordinates_reply_t *place =
-        xcb_translate_coordinates_reply(connection, placeCookie, nullptr);
-    QRect rect;
-    if (geometry && place)
-        rect = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
-    std::free(geometry);
-    std::free(place);
-    return rect;
+    const X11Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+    const X11Reply<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(connection, placeCookie, nullptr));
+    if (!geometry || !place)
+        return {};
+    return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
 }
 
 std::optional<QPoint> X11NativeWindow::pointer() const
@@ -104,13 +85,11 @@ std::optional<QPoint> X11NativeWindow::pointer() const
     xcb_connection_t *connection = x11Connection();
     if (!connection || !m_window->windowHandle())
         return std::nullopt;
-    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
-        connection, xcb_query_pointer(connection, rootWindow(connection)), nullptr);
+    const X11Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(
+        connection, xcb_query_pointer(connection, x11RootWindow(connection)), nullptr));
     if (!reply)
         return std::nullopt;
-    const QPoint place(reply->root_x, reply->root_y);
-    std::free(reply);
-    return place;
+    return QPoint(reply->root_x, reply->root_y);
 }
 
 void X11NativeWindow::move(const QPoint &place)
@@ -147,16 +126,16 @@ void X11NativeWindow::holdSize(const QSize &size)
     enum : uint32_t { ProgramSize = 8, MinSize = 16, MaxSize = 32, Increments = 64, Base = 256 };
     const auto window = static_cast<xcb_window_t>(m_window->winId());
     uint32_t hints[Count] = {};
-    xcb_get_property_reply_t *reply =
+    const X11Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(connection,
                                xcb_get_property(connection, false, window, XCB_ATOM_WM_NORMAL_HINTS,
                                                 XCB_ATOM_WM_SIZE_HINTS, 0, Count),
-                               nullptr);
+                               nullptr));
     if (reply && reply->format == 32) {
-        const int length = std::min<int>(Count, xcb_get_property_value_length(reply) / 4);
-        std::copy_n(static_cast<const uint32_t *>(xcb_get_property_value(reply)), length, hints);
+        const int length = std::min<int>(Count, xcb_get_property_value_length(reply.get()) / 4);
+        std::copy_n(static_cast<const uint32_t *>(xcb_get_property_value(reply.get())), length,
+                    hints);
     }
-    std::free(reply);
     hints[Flags] = (hints[Flags] | ProgramSize | MinSize | MaxSize) & ~(Increments | Base);
     hints[Width] = hints[MinWidth] = hints[MaxWidth] = static_cast<uint32_t>(size.width());
     hints[Height] = hints[MinHeight] = hints[MaxHeight] = static_cast<uint32_t>(size.height());
@@ -182,46 +161,3 @@ void X11NativeWindow::setShape(const QRegion &region)
                          0, 0, static_cast<uint32_t>(rects.size()), rects.data());
     xcb_flush(connection);
 }
-
-#else
-
-class X11NativeWindow::PlaceWatch
-{
-};
-
-X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
-{
-}
-
-X11NativeWindow::~X11NativeWindow() = default;
-
-void X11NativeWindow::watchPlace(std::function<void()>)
-{
-}
-
-bool X11NativeWindow::isAvailable() const
-{
-    return false;
-}
-QRect X11NativeWindow::geometry() const
-{
-    return {};
-}
-std::optional<QPoint> X11NativeWindow::pointer() const
-{
-    return std::nullopt;
-}
-void X11NativeWindow::move(const QPoint &)
-{
-}
-void X11NativeWindow::resize(const QSize &)
-{
-}
-void X11NativeWindow::holdSize(const QSize &)
-{
-}
-void X11NativeWindow::setShape(const QRegion &)
-{
-}
-
-#endif

@@ -1,14 +1,14 @@
 #include "platform/x11/x11pointersource.h"
 
-#include "platform/x11/xinput2requests.h"
+#include "platform/x11/x11connection.h"
 #include "pointer/screendevicepoint.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <cstdlib>
 #include <utility>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 namespace {
 // The root window of the connection's default screen, or none when the
@@ -21,19 +21,26 @@ xcb_window_t defaultRoot(xcb_connection_t *connection, int screen)
     return it.rem > 0 ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// Whether the server speaks XInput 2, whose raw motion reaches the root window.
+bool speaksXInput2(xcb_connection_t *connection)
+{
+    const X11Reply<xcb_input_xi_query_version_reply_t> reply(xcb_input_xi_query_version_reply(
+        connection, xcb_input_xi_query_version(connection, 2, 0), nullptr));
+    return reply && reply->major_version >= 2;
+}
+
 // Frees the events that `next` hands over until it has none; true if one was
 // raw motion from the XInput extension of `opcode`.
 bool takeEvents(xcb_connection_t *connection, std::uint8_t opcode,
                 xcb_generic_event_t *(*next)(xcb_connection_t *))
 {
     bool moved = false;
-    while (xcb_generic_event_t *event = next(connection)) {
+    while (const X11Reply<xcb_generic_event_t> event{next(connection)}) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
-            const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
-            if (generic->extension == opcode && generic->event_type == xinput2::kRawMotion)
+            const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event.get());
+            if (generic->extension == opcode && generic->event_type == XCB_INPUT_RAW_MOTION)
                 moved = true;
         }
-        std::free(event);
     }
     return moved;
 }
@@ -50,10 +57,8 @@ X11PointerSource::X11PointerSource(QObject *parent) : PointerSource(parent)
         return;
     }
     const xcb_window_t root = defaultRoot(connection, screen);
-    const xcb_query_extension_reply_t *xinput =
-        xcb_get_extension_data(connection, &xinput2::extension);
-    if (root == XCB_WINDOW_NONE || !xinput || !xinput->present ||
-        !xinput2::queryVersion2(connection)) {
+    const xcb_query_extension_reply_t *xinput = xcb_get_extension_data(connection, &xcb_input_id);
+    if (root == XCB_WINDOW_NONE || !xinput || !xinput->present || !speaksXInput2(connection)) {
         xcb_disconnect(connection);
         return;
     }
@@ -80,11 +85,11 @@ QPoint X11PointerSource::position()
     if (!m_connection)
         return screenDevicePoint(QCursor::pos());
     const auto cookie = xcb_query_pointer(m_connection, m_root);
-    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(m_connection, cookie, nullptr);
+    const X11Reply<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(m_connection, cookie, nullptr));
     if (!reply)
         return screenDevicePoint(QCursor::pos());
     const QPoint place(reply->root_x, reply->root_y);
-    std::free(reply);
     // Motion read with the reply waits in xcb's queue, where the socket's notifier cannot see it.
     if (takeEvents(m_connection, m_xinputOpcode, xcb_poll_for_queued_event))
         m_motionQueued = true;
@@ -99,7 +104,14 @@ void X11PointerSource::setMotionWatch(bool on)
         return;
     m_watching = on;
     // Raw motion reaches the root window whichever window the pointer is over.
-    xinput2::selectRawMotion(m_connection, m_root, on);
+    // One event mask of one word for all master devices: raw motion, or nothing.
+    struct
+    {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } mask = {{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+              on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u};
+    xcb_input_xi_select_events(m_connection, m_root, 1, &mask.head);
     xcb_flush(m_connection);
 }
 

@@ -1,8 +1,5 @@
-#include "app/terminationsignals.h"
+#include "platform/terminationsignals.h"
 
-#include <QtGlobal>
-
-#ifndef Q_OS_WIN
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -70,6 +67,13 @@ int terminationWatchSocket()
     return watchSocket[0];
 }
 
+void drainTerminationSignals(int fd)
+{
+    char buffer[16];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+}
+
 bool awaitTerminationSignal(int fd)
 {
     if (fd < 0)
@@ -86,24 +90,3 @@ bool awaitTerminationSignal(int fd)
     }
     return true;
 }
-
-#else
-int catchTerminationSignals()
-{
-    return -1;
-}
-
-int terminationWatchSocket()
-{
-    return -1;
-}
-
-bool awaitTerminationSignal(int)
-{
-    return false;
-}
-
-void releaseTerminationSignals()
-{
-}
-#endif

@@ -8,6 +8,9 @@
 // Installs the handlers unless they are in place; returns the socket to read, or -1.
 int catchTerminationSignals();
 
+// Takes every byte waiting on the socket returned above, once its reader has been woken.
+void drainTerminationSignals(int fd);
+
 // Gives the signals their default action back and closes the socket, so that no byte of this
 // run is left for another.
 void releaseTerminationSignals();

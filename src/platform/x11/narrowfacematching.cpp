@@ -1,10 +1,8 @@
 #include "faces/narrowfacematching.h"
 
-#include <QSet>
-
-#ifdef PUPIX2_HAVE_FONTCONFIG
 #include <QByteArray>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <fontconfig/fontconfig.h>
 
@@ -95,15 +93,6 @@ NarrowFaceMatching::NarrowFaceMatching(const QStringList &families)
     configs->installed = installed;
     m_configs = std::move(configs);
 }
-#else
-struct NarrowFaceMatching::Configs
-{
-};
-
-NarrowFaceMatching::NarrowFaceMatching(const QStringList &)
-{
-}
-#endif
 
 NarrowFaceMatching::~NarrowFaceMatching() = default;
 

@@ -1,0 +1,6 @@
+#include "platform/displayplatform.h"
+
+// Windows has one platform plugin, which sees the pointer everywhere.
+void preferDisplayPlatform()
+{
+}
