@@ -7,6 +7,7 @@
 // (measure_startup.py --menus). Prints figures; never fails on slowness.
 
 #include "app/windowset.h"
+#include "baremenuitems.h"
 #include "benchsetup.h"
 #include "faces/japanesefaces.h"
 #include "paintwatch.h"
@@ -40,20 +41,6 @@ double timeToPaint(PaintWatch &watch, QWidget *window, const std::function<void(
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return clock.nsecsElapsed() / 1e6;
 }
-// A menu with the popup menu's items and nothing else.
-void addBareItems(QMenu &menu)
-{
-    for (const char *caption :
-         {"ヘルプ ( &H )", "コントロールパネル ( &C )", "目を閉じる", "目を開く"})
-        menu.addAction(QString::fromUtf8(caption));
-    menu.actions().last()->setEnabled(false);
-    QMenu *extras = menu.addMenu(QStringLiteral("おまけ(&O)"));
-    for (const char *caption :
-         {"フォントビューワ(&F)", "電卓(&C)", "メモ帳(&M)", "カレンダー(&D)", "エクスプローラ(&E)"})
-        extras->addAction(QString::fromUtf8(caption));
-    menu.addAction(QStringLiteral("終了 ( &X )"));
-}
-
 // Milliseconds to painted for the first opening and the median of later ones.
 struct Openings
 {

@@ -14,12 +14,12 @@
 // (memory is read just before: private dirty memory is what the program itself wrote,
 // PSS its share of every page it maps).
 
-#include <chrono>
+#include "xwatch.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <poll.h>
 #include <set>
@@ -31,12 +31,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Watched
 {
@@ -45,20 +39,6 @@ struct Watched
     double paintedMs = -1;
     xcb_damage_damage_t damage = 0;
 };
-
-std::string windowName(xcb_connection_t *c, xcb_window_t window)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-        nullptr);
-    std::string name;
-    if (reply) {
-        name.assign(static_cast<const char *>(xcb_get_property_value(reply)),
-                    xcb_get_property_value_length(reply));
-        std::free(reply);
-    }
-    return name;
-}
 
 // More than one pixel value in the window: something was drawn, not only a fill.
 bool holdsDrawing(xcb_connection_t *c, xcb_window_t window)
@@ -89,18 +69,6 @@ long peakRssKib(pid_t pid)
     while (std::getline(status, line)) {
         if (line.rfind("VmHWM:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
-}
-// A field of /proc/PID/smaps_rollup, in KiB.
-long rollupKib(pid_t pid, const char *field)
-{
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    const size_t length = std::strlen(field);
-    std::string line;
-    while (std::getline(rollup, line)) {
-        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
-            return std::strtol(line.c_str() + length + 1, nullptr, 10);
     }
     return -1;
 }
@@ -140,7 +108,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = rootWindow(c);
     const uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &rootMask);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));

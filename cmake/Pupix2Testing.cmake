@@ -1,6 +1,7 @@
 # pupix2_add_unit_test(NAME <test> [TARGET <executable>] SOURCES <files...> LIBS <targets...>)
 # Builds one QtTest executable and registers it with CTest under the unit label,
 # on the offscreen platform so that no display is needed.
+# Each test is named after its folder and file, as settings_tst_regdocument or e2e_test_drag.
 function(pupix2_add_unit_test)
     cmake_parse_arguments(ARG "" "NAME;TARGET" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_TARGET)

@@ -31,8 +31,9 @@ test_packages=(python3 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagic
 # where they cannot be had, the Windows steps say so and the others still run.
 cross_test_packages=(g++-mingw-w64-x86-64-posix wine nsis zip unzip)
 # measure_cpu.py counts with xtrace and x11-apps; measure_fonts.py makes its faces as the tests
-# do; the start-up watcher sees windows painted through the X damage extension.
-bench_packages=(x11-apps xtrace libxcb-damage0-dev)
+# do; the start-up watcher sees windows painted through the X damage extension, and the menu
+# watcher clicks through XTest.
+bench_packages=(x11-apps xtrace libxcb-damage0-dev libxcb-xtest0-dev)
 
 case "${1:-run}" in
     run) wanted=("${build_packages[@]}")

@@ -4,7 +4,24 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <algorithm>
+
+namespace {
+// The icon at one side, drawn once and then taken from the toolkit's pixmap cache: each new
+// window (a popup menu is made afresh at every opening) asks for every size it offers the
+// window manager, twice.
+QPixmap squareIcon(int side)
+{
+    const QString key = QStringLiteral("pupix2-icon-%1").arg(side);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap::fromImage(pupixIconImage(side));
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
+} // namespace
 
 void PupixIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                             QIcon::State state)
@@ -21,11 +38,11 @@ QPixmap PupixIconEngine::pixmap(const QSize &size, QIcon::Mode, QIcon::State)
     // The icon is square: a size of another shape gets it centred.
     const int side = std::max(1, std::min(size.width(), size.height()));
     if (size.width() == size.height())
-        return QPixmap::fromImage(pupixIconImage(side));
+        return squareIcon(side);
     QPixmap framed(size);
     framed.fill(Qt::transparent);
     QPainter painter(&framed);
-    painter.drawImage((size.width() - side) / 2, (size.height() - side) / 2, pupixIconImage(side));
+    painter.drawPixmap((size.width() - side) / 2, (size.height() - side) / 2, squareIcon(side));
     return framed;
 }
 
