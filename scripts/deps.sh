@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build_packages=(g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-                libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libx11-dev libx11-xcb-dev libfontconfig-dev libcups2-dev qt6-qpa-plugins
+                libxcb1-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-xinput-dev libx11-dev libx11-xcb-dev libfontconfig-dev libcups2-dev qt6-qpa-plugins
                 qt6-translations-l10n fonts-ipafont-gothic)
 # What runs the program without a display of its own.
 virtual_display_packages=(xvfb xauth openbox trayer imagemagick x11-utils x11-xserver-utils)

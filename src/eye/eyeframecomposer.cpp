@@ -21,6 +21,13 @@ bool EyeFrameComposer::compose(QSize bitmap, const EyeOutline &outline, const Ey
         m_changed = QRegion();
         return false;
     }
+    if (sameGround && !m_last->marks.lid && !marks.lid) {
+        // A pupil alone moves: only the pixels between its old and new place change.
+        const EllipseGround ground{layer, m_layers.whiteRows(), look.white.rgb()};
+        m_changed = movePupil(m_pupilMove, m_frame, ground, m_last->marks.pupil, marks.pupil, look);
+        m_last = Drawn{layer.cacheKey(), look, marks, eyeCentre, pointer, lidFrame};
+        return !m_changed.isEmpty();
+    }
     if (sameGround) {
         m_changed = markedArea(m_last->marks, bitmap) + markedArea(marks, bitmap);
         copyArea(m_frame, layer, m_changed);

@@ -11,7 +11,8 @@
 
 // One eye's frames, composed only when something they are drawn from changed,
 // and then only where it changed: while the outline layer and the look stay, a
-// new frame restores the old pupil's and lid's pixels from the layer and draws the new ones.
+// new frame writes only the pixels between the pupil's old and new place, and while a lid
+// shows, restores the old pupil's and lid's boxes from the layer and draws the new ones.
 class EyeFrameComposer
 {
 public:
@@ -35,6 +36,7 @@ private:
     };
 
     OutlineLayerCache m_layers;
+    EllipseMove m_pupilMove;
     std::optional<Drawn> m_last;
     QImage m_frame;
     QRegion m_changed;

@@ -21,11 +21,22 @@ EyeMarks eyeMarks(QSize bitmap, const EyeLook &look, QPoint eyeCentre, QPoint po
     return marks;
 }
 
+namespace {
+// The pupil's and the lid's rims.
+const QColor kRim = Qt::black;
+} // namespace
+
 void drawEyeMarks(QImage &frame, const EyeMarks &marks, const EyeLook &look)
 {
-    drawEllipse(frame, marks.pupil, Qt::black, look.pupil, look.rimWidth);
+    drawEllipse(frame, marks.pupil, kRim, look.pupil, look.rimWidth);
     if (marks.lid)
-        drawEllipse(frame, *marks.lid, Qt::black, look.lid, look.rimWidth);
+        drawEllipse(frame, *marks.lid, kRim, look.lid, look.rimWidth);
+}
+
+QRegion movePupil(EllipseMove &move, QImage &frame, const EllipseGround &outlineLayer,
+                  const GdiBox &from, const GdiBox &to, const EyeLook &look)
+{
+    return move.move(frame, outlineLayer, from, to, kRim, look.pupil, look.rimWidth);
 }
 
 QRegion markedArea(const EyeMarks &marks, QSize bitmap)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eye/blinkstate.h"
+#include "eye/ellipsemove.h"
 #include "eye/eyelook.h"
 #include "eye/gdibox.h"
 #include "eye/outline.h"
@@ -31,6 +32,10 @@ EyeMarks eyeMarks(QSize bitmap, const EyeLook &look, QPoint eyeCentre, QPoint po
                   std::optional<int> lidFrame);
 // Draws the pupil, then the lid over it.
 void drawEyeMarks(QImage &frame, const EyeMarks &marks, const EyeLook &look);
+// Moves the pupil alone on a frame of the outline layer and marks with no lid, from one
+// box to another, writing only the pixels that differ. Returns an area holding them all.
+QRegion movePupil(EllipseMove &move, QImage &frame, const EllipseGround &outlineLayer,
+                  const GdiBox &from, const GdiBox &to, const EyeLook &look);
 // The pixels that drawing the marks may change, within a bitmap of this size.
 QRegion markedArea(const EyeMarks &marks, QSize bitmap);
 

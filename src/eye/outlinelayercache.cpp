@@ -1,6 +1,7 @@
 #include "eye/outlinelayercache.h"
 
 #include "eye/framerenderer.h"
+#include "eye/raster.h"
 
 const QImage &OutlineLayerCache::layer(QSize bitmap, const EyeOutline &outline, const EyeLook &look)
 {
@@ -11,6 +12,7 @@ const QImage &OutlineLayerCache::layer(QSize bitmap, const EyeOutline &outline, 
         m_white = look.white;
         m_outlineWidth = look.outlineWidth;
         m_layer = composeOutlineLayer(bitmap, outline, look);
+        m_whiteRows = plainRuns(m_layer, look.white.rgb());
     }
     return m_layer;
 }

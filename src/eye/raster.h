@@ -2,8 +2,10 @@
 
 #include "eye/gdibox.h"
 #include "eye/outline.h"
+#include "eye/rowspan.h"
 
 #include <QColor>
+#include <vector>
 
 class QImage;
 class QRegion;
@@ -24,3 +26,6 @@ void drawOutline(QImage &image, const EyeOutline &outline, int penWidth, const Q
 
 // Copies the pixels of `area` from one 32-bit image to another of the same size and format.
 void copyArea(QImage &to, const QImage &from, const QRegion &area);
+
+// In each row of a 32-bit image, the longest run of pixels of this colour.
+std::vector<RowSpan> plainRuns(const QImage &image, QRgb colour);

@@ -8,6 +8,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
 
 namespace {
 // Whether a window of this depth and visual takes RGB32 scan lines as they are.
@@ -61,6 +64,7 @@ X11FrameOutput::X11FrameOutput(QWidget *window) : m_window(window)
 
 X11FrameOutput::~X11FrameOutput()
 {
+    releaseSegment();
     if (m_gc) {
         if (xcb_connection_t *connection = x11Connection())
             xcb_free_gc(connection, m_gc);
@@ -102,6 +106,87 @@ void X11FrameOutput::put(const QImage &frame, const QRect &area)
     const QRect rect = area & frame.rect();
     if (rect.isEmpty())
         return;
+    if (sharesFrame(frame))
+        putThroughSegment(frame, rect);
+    else
+        putThroughSocket(frame, rect);
+    flushBeforeWaiting(x11Connection());
+}
+
+bool X11FrameOutput::sharesFrame(const QImage &frame)
+{
+    if (m_sharing == Support::No)
+        return false;
+    if (m_shared && m_sharedSize == frame.size())
+        return true;
+    releaseSegment();
+    xcb_connection_t *connection = x11Connection();
+    if (m_sharing == Support::Unknown) {
+        const xcb_query_extension_reply_t *shm = xcb_get_extension_data(connection, &xcb_shm_id);
+        m_sharing = shm && shm->present ? Support::Yes : Support::No;
+        if (m_sharing == Support::No)
+            return false;
+    }
+    // The server reads the segment in place: a frame costs it no copy through the socket.
+    const size_t bytes = static_cast<size_t>(frame.width()) * frame.height() * 4;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) {
+        m_sharing = Support::No;
+        return false;
+    }
+    void *address = shmat(id, nullptr, 0);
+    m_segment = xcb_generate_id(connection);
+    X11Reply<xcb_generic_error_t> error;
+    if (address != reinterpret_cast<void *>(-1)) {
+        // Asked once per frame size: a server on another machine cannot attach it.
+        error.reset(
+            xcb_request_check(connection, xcb_shm_attach_checked(connection, m_segment, id, true)));
+    }
+    // Gone once both sides let go of it, whichever way the program ends.
+    shmctl(id, IPC_RMID, nullptr);
+    if (address == reinterpret_cast<void *>(-1) || error) {
+        if (address != reinterpret_cast<void *>(-1))
+            shmdt(address);
+        m_segment = 0;
+        m_sharing = Support::No;
+        return false;
+    }
+    m_shared = static_cast<unsigned char *>(address);
+    m_sharedSize = frame.size();
+    return true;
+}
+
+void X11FrameOutput::releaseSegment()
+{
+    if (!m_shared)
+        return;
+    // The server keeps its own mapping until it has read every request before the detach.
+    if (xcb_connection_t *connection = x11Connection())
+        xcb_shm_detach(connection, m_segment);
+    shmdt(m_shared);
+    m_shared = nullptr;
+    m_segment = 0;
+    m_sharedSize = QSize();
+}
+
+void X11FrameOutput::putThroughSegment(const QImage &frame, const QRect &rect)
+{
+    // The segment holds the frame's rows unpadded; only the area's pixels are brought up to date.
+    const int stride = frame.width() * 4;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::memcpy(m_shared + y * stride + rect.left() * 4,
+                    frame.constScanLine(y) + rect.left() * 4, rect.width() * 4);
+    const auto window = static_cast<xcb_window_t>(m_window->winId());
+    xcb_shm_put_image(x11Connection(), window, m_gc, static_cast<uint16_t>(frame.width()),
+                      static_cast<uint16_t>(frame.height()), static_cast<uint16_t>(rect.left()),
+                      static_cast<uint16_t>(rect.top()), static_cast<uint16_t>(rect.width()),
+                      static_cast<uint16_t>(rect.height()), static_cast<int16_t>(rect.left()),
+                      static_cast<int16_t>(rect.top()), static_cast<uint8_t>(m_depth),
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
+}
+
+void X11FrameOutput::putThroughSocket(const QImage &frame, const QRect &rect)
+{
     xcb_connection_t *connection = x11Connection();
     const auto window = static_cast<xcb_window_t>(m_window->winId());
     // The server takes rows of the area's own width: a narrower area is packed first.
@@ -128,5 +213,4 @@ void X11FrameOutput::put(const QImage &frame, const QRect &area)
                       static_cast<uint8_t>(m_depth), static_cast<uint32_t>(stride * rows),
                       rowData(y));
     }
-    flushBeforeWaiting(connection);
 }
