@@ -130,8 +130,8 @@ private:
     QImage m_background; // what the window's own paint draws under the frame
     QImage m_frame;
     EyeDrag m_drag;
-    X11FrameOutput m_output{this};
-    X11NativeWindow m_native{this};
+    FrameOutput m_output{this};
+    NativeWindow m_native{this};
     WindowStacking m_stacking{this};
     mutable std::optional<QRect>
         m_deviceGeometry; // asked of the server after each move or reparent

@@ -8,21 +8,21 @@
 class QRegion;
 class QWidget;
 
-// An eye window's X11 window in the server's own pixels. Where the toolkit
+// An eye window's native window in the window system's own pixels. Where the toolkit
 // scales, its logical places and sizes round away device pixels: a shape
 // scaled rect by rect leaves seams, and a window placed in logical pixels
 // cannot always touch another one exactly. These calls skip the toolkit.
-class X11NativeWindow
+class NativeWindow
 {
 public:
-    explicit X11NativeWindow(QWidget *window);
-    ~X11NativeWindow();
+    explicit NativeWindow(QWidget *window);
+    ~NativeWindow();
 
-    // Whether the window is an X11 window these calls reach.
+    // Whether the window is a native window these calls reach.
     bool isAvailable() const;
-    // The window's place on the screen and its size, asked of the X server.
+    // The window's place on the screen and its size, asked of the window system.
     QRect geometry() const;
-    // The pointer's place on the screen, asked of the X server.
+    // The pointer's place on the screen, asked of the window system.
     std::optional<QPoint> pointer() const;
     // Moves the window's top-left corner to `place` on the screen.
     void move(const QPoint &place);

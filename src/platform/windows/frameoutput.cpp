@@ -1,17 +1,21 @@
 #include "platform/frameoutput.h"
 
 // On Windows the toolkit's backing store puts each frame on the screen.
-X11FrameOutput::X11FrameOutput(QWidget *window) : m_window(window)
+class FrameOutput::Native
+{
+};
+
+FrameOutput::FrameOutput(QWidget *)
 {
 }
 
-X11FrameOutput::~X11FrameOutput() = default;
+FrameOutput::~FrameOutput() = default;
 
-bool X11FrameOutput::canPut(const QImage &)
+bool FrameOutput::canPut(const QImage &)
 {
     return false;
 }
 
-void X11FrameOutput::put(const QImage &, const QRect &)
+void FrameOutput::put(const QImage &, const QRect &)
 {
 }

@@ -8,7 +8,7 @@
 
 // The window in physical pixels, the program being aware of each monitor's scale: a scaled
 // window's region is given whole, never rect by rect through the toolkit's scaling.
-class X11NativeWindow::PlaceWatch
+class NativeWindow::PlaceWatch
 {
 };
 
@@ -19,24 +19,24 @@ HWND nativeHandle(QWidget *window)
 }
 } // namespace
 
-X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
+NativeWindow::NativeWindow(QWidget *window) : m_window(window)
 {
 }
 
-X11NativeWindow::~X11NativeWindow() = default;
+NativeWindow::~NativeWindow() = default;
 
-void X11NativeWindow::watchPlace(std::function<void()>)
+void NativeWindow::watchPlace(std::function<void()>)
 {
     // No window manager puts a Windows window into a frame of its own, and the toolkit
     // hears of every move.
 }
 
-bool X11NativeWindow::isAvailable() const
+bool NativeWindow::isAvailable() const
 {
     return m_window->windowHandle() != nullptr;
 }
 
-QRect X11NativeWindow::geometry() const
+QRect NativeWindow::geometry() const
 {
     const HWND window = nativeHandle(m_window);
     RECT rect;
@@ -45,7 +45,7 @@ QRect X11NativeWindow::geometry() const
     return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
 }
 
-std::optional<QPoint> X11NativeWindow::pointer() const
+std::optional<QPoint> NativeWindow::pointer() const
 {
     POINT cursor;
     if (!GetCursorPos(&cursor))
@@ -53,28 +53,28 @@ std::optional<QPoint> X11NativeWindow::pointer() const
     return QPoint(cursor.x, cursor.y);
 }
 
-void X11NativeWindow::resize(const QSize &size)
+void NativeWindow::resize(const QSize &size)
 {
     if (const HWND window = nativeHandle(m_window))
         SetWindowPos(window, nullptr, 0, 0, size.width(), size.height(),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void X11NativeWindow::holdSize(const QSize &size)
+void NativeWindow::holdSize(const QSize &size)
 {
     // Windows holds a window to the toolkit's minimum and maximum, which lie on either
     // side of the size: the size itself is the window's to take.
     resize(size);
 }
 
-void X11NativeWindow::move(const QPoint &place)
+void NativeWindow::move(const QPoint &place)
 {
     if (const HWND window = nativeHandle(m_window))
         SetWindowPos(window, nullptr, place.x(), place.y(), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void X11NativeWindow::setShape(const QRegion &region)
+void NativeWindow::setShape(const QRegion &region)
 {
     const HWND window = nativeHandle(m_window);
     if (!window)

@@ -8,8 +8,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <vector>
 #include <xcb/shm.h>
 
 namespace {
@@ -58,11 +60,59 @@ void flushBeforeWaiting(xcb_connection_t *connection)
 }
 } // namespace
 
-X11FrameOutput::X11FrameOutput(QWidget *window) : m_window(window)
+// One image request per changed area on a graphics context made once, with no clip to set
+// and no round trip. Where the server shares memory with the program, the pixels wait for it
+// in a segment of the frame's size and each request only names its area; elsewhere they
+// travel in the request.
+class FrameOutput::Native
+{
+public:
+    explicit Native(QWidget *window) : m_window(window) {}
+    ~Native();
+    Native(const Native &) = delete;
+    Native &operator=(const Native &) = delete;
+
+    bool canPut(const QImage &frame);
+    void put(const QImage &frame, const QRect &area);
+
+private:
+    enum class Support { Unknown, Yes, No };
+
+    // Whether the shared segment holds a frame of this size, made afresh if not.
+    bool sharesFrame(const QImage &frame);
+    void releaseSegment();
+    void putThroughSegment(const QImage &frame, const QRect &rect);
+    void putThroughSocket(const QImage &frame, const QRect &rect);
+
+    QWidget *const m_window;
+    Support m_support = Support::Unknown;
+    unsigned m_gc = 0;
+    unsigned m_depth = 0;
+    std::vector<unsigned char> m_rows; // an area narrower than the frame, row after row
+
+    Support m_sharing = Support::Unknown;
+    unsigned m_segment = 0; // the server's name for it
+    unsigned char *m_shared = nullptr;
+    QSize m_sharedSize;
+};
+
+FrameOutput::FrameOutput(QWidget *window) : m_native(std::make_unique<Native>(window))
 {
 }
 
-X11FrameOutput::~X11FrameOutput()
+FrameOutput::~FrameOutput() = default;
+
+bool FrameOutput::canPut(const QImage &frame)
+{
+    return m_native->canPut(frame);
+}
+
+void FrameOutput::put(const QImage &frame, const QRect &area)
+{
+    m_native->put(frame, area);
+}
+
+FrameOutput::Native::~Native()
 {
     releaseSegment();
     if (m_gc) {
@@ -71,7 +121,7 @@ X11FrameOutput::~X11FrameOutput()
     }
 }
 
-bool X11FrameOutput::canPut(const QImage &frame)
+bool FrameOutput::Native::canPut(const QImage &frame)
 {
     // Frames come in the window's device pixels, at every scale.
     if (frame.format() != QImage::Format_RGB32 || !m_window->isVisible() ||
@@ -101,7 +151,7 @@ bool X11FrameOutput::canPut(const QImage &frame)
     return m_support == Support::Yes;
 }
 
-void X11FrameOutput::put(const QImage &frame, const QRect &area)
+void FrameOutput::Native::put(const QImage &frame, const QRect &area)
 {
     const QRect rect = area & frame.rect();
     if (rect.isEmpty())
@@ -113,7 +163,7 @@ void X11FrameOutput::put(const QImage &frame, const QRect &area)
     flushBeforeWaiting(x11Connection());
 }
 
-bool X11FrameOutput::sharesFrame(const QImage &frame)
+bool FrameOutput::Native::sharesFrame(const QImage &frame)
 {
     if (m_sharing == Support::No)
         return false;
@@ -156,7 +206,7 @@ bool X11FrameOutput::sharesFrame(const QImage &frame)
     return true;
 }
 
-void X11FrameOutput::releaseSegment()
+void FrameOutput::Native::releaseSegment()
 {
     if (!m_shared)
         return;
@@ -169,7 +219,7 @@ void X11FrameOutput::releaseSegment()
     m_sharedSize = QSize();
 }
 
-void X11FrameOutput::putThroughSegment(const QImage &frame, const QRect &rect)
+void FrameOutput::Native::putThroughSegment(const QImage &frame, const QRect &rect)
 {
     // The segment holds the frame's rows unpadded; only the area's pixels are brought up to date.
     const int stride = frame.width() * 4;
@@ -185,7 +235,7 @@ void X11FrameOutput::putThroughSegment(const QImage &frame, const QRect &rect)
                       XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
 }
 
-void X11FrameOutput::putThroughSocket(const QImage &frame, const QRect &rect)
+void FrameOutput::Native::putThroughSocket(const QImage &frame, const QRect &rect)
 {
     xcb_connection_t *connection = x11Connection();
     const auto window = static_cast<xcb_window_t>(m_window->winId());

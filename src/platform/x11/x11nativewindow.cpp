@@ -7,7 +7,7 @@
 #include <vector>
 #include <xcb/shape.h>
 
-class X11NativeWindow::PlaceWatch
+class NativeWindow::PlaceWatch
 {
 public:
     PlaceWatch(QWidget *window, std::function<void()> placed)
@@ -44,24 +44,24 @@ private:
     const X11EventWatch m_watch{[this](const xcb_generic_event_t &event) { handle(event); }};
 };
 
-X11NativeWindow::X11NativeWindow(QWidget *window) : m_window(window)
+NativeWindow::NativeWindow(QWidget *window) : m_window(window)
 {
 }
 
-X11NativeWindow::~X11NativeWindow() = default;
+NativeWindow::~NativeWindow() = default;
 
-void X11NativeWindow::watchPlace(std::function<void()> placed)
+void NativeWindow::watchPlace(std::function<void()> placed)
 {
     if (x11Connection())
         m_placeWatch = std::make_unique<PlaceWatch>(m_window, std::move(placed));
 }
 
-bool X11NativeWindow::isAvailable() const
+bool NativeWindow::isAvailable() const
 {
     return x11Connection() && m_window->windowHandle();
 }
 
-QRect X11NativeWindow::geometry() const
+QRect NativeWindow::geometry() const
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection || !m_window->windowHandle())
@@ -80,7 +80,7 @@ QRect X11NativeWindow::geometry() const
     return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
 }
 
-std::optional<QPoint> X11NativeWindow::pointer() const
+std::optional<QPoint> NativeWindow::pointer() const
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection || !m_window->windowHandle())
@@ -92,7 +92,7 @@ std::optional<QPoint> X11NativeWindow::pointer() const
     return QPoint(reply->root_x, reply->root_y);
 }
 
-void X11NativeWindow::move(const QPoint &place)
+void NativeWindow::move(const QPoint &place)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection || !m_window->windowHandle())
@@ -103,7 +103,7 @@ void X11NativeWindow::move(const QPoint &place)
     xcb_flush(connection);
 }
 
-void X11NativeWindow::resize(const QSize &size)
+void NativeWindow::resize(const QSize &size)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection || !m_window->windowHandle())
@@ -115,7 +115,7 @@ void X11NativeWindow::resize(const QSize &size)
     xcb_flush(connection);
 }
 
-void X11NativeWindow::holdSize(const QSize &size)
+void NativeWindow::holdSize(const QSize &size)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection || !m_window->windowHandle())
@@ -144,7 +144,7 @@ void X11NativeWindow::holdSize(const QSize &size)
     resize(size);
 }
 
-void X11NativeWindow::setShape(const QRegion &region)
+void NativeWindow::setShape(const QRegion &region)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection || !m_window->windowHandle())
