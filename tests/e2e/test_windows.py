@@ -224,11 +224,17 @@ class WindowsProgramTest(unittest.TestCase):
             self.click_item(s, submenu, extras_index, EXTRAS_ITEMS)
 
     def drag_eye(self, s, eye, step, steps=20):
-        """Drags the eye by hand, `steps` times by `step`, the eye under the pointer after
-        each one; its new place."""
+        """Drags the eye by hand, `steps` times by `step`, the eye near the pointer after
+        each one; its new place.
+
+        The system's move loop starts from wherever the pointer has got to when it begins,
+        while the eye stays where it caught up with the motion that started it: under Wine
+        it may then trail the pointer by a step or two for the rest of the drag. So each step is checked to within three steps, which an eye that stops
+        following still fails within a few steps; the place kept is the one read at the end."""
         x, y, w, h = s.window_geometry(eye)
-        HandDrag(self, s, eye, tolerance=1).run((x + w // 2, y + h // 2), [step] * steps,
-                                                back=False)
+        tolerance = 3 * max(abs(step[0]), abs(step[1]))
+        HandDrag(self, s, eye, tolerance).run((x + w // 2, y + h // 2), [step] * steps,
+                                              back=False)
         # Read once the popup menu is open: by then the move has taken in every motion up to
         # the release, which a read straight after the release may not see yet.
         menu = self.open_menu(s, centre(s.window_geometry(eye)))
