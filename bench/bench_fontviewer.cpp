@@ -19,6 +19,7 @@
 #include "fontviewer/printjobthread.h"
 #include "fontviewer/tform1.h"
 #include "fontviewer/tlistform.h"
+#include "procfigure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,40 +42,25 @@
 #include <memory>
 
 namespace {
-// A figure of /proc/self/status in MiB (0 where there is none).
-double statusMiB(const char *field)
+// A figure of /proc/self/FILE in MiB (0 where there is none).
+double figureMiB(const char *file, const char *field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
+    return std::max(0L, procFigureKib("self", file, field)) / 1024.0;
 }
 
 double residentMiB()
 {
-    return statusMiB("VmRSS:");
+    return figureMiB("status", "VmRSS");
 }
 
 double peakMiB()
 {
-    return statusMiB("VmHWM:");
+    return figureMiB("status", "VmHWM");
 }
 
-// A figure of /proc/self/smaps_rollup in MiB.
-double rollupMiB(const char *field)
+double privateDirtyMiB()
 {
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
+    return figureMiB("smaps_rollup", "Private_Dirty");
 }
 
 // The kernel's peak resident size starts again from the present size.
@@ -228,7 +214,7 @@ int main(int argc, char *argv[])
         std::printf("memory, sheet at its top %.1f MiB; after 300 Page Downs %.1f, 600 %.1f, "
                     "back at the top %.1f (+%.1f); private dirty %.1f\n",
                     shownMiB, at300, at600, residentMiB(), residentMiB() - shownMiB,
-                    rollupMiB("Private_Dirty:"));
+                    privateDirtyMiB());
     }
 
     const QString pdf = QCoreApplication::arguments().value(
@@ -242,7 +228,7 @@ int main(int argc, char *argv[])
         const std::unique_ptr<QTextDocument> copy(view->document()->clone());
         copy->rootFrame();
         const double before = residentMiB();
-        const double dirtyBefore = rollupMiB("Private_Dirty:");
+        const double dirtyBefore = privateDirtyMiB();
         resetPeak();
         clock.start();
         runPrintJob(printer, [&copy](QPrinter &device) { printDocument(*copy, device); });
@@ -251,7 +237,7 @@ int main(int argc, char *argv[])
         std::printf("sheet printed to PDF                %8.1f ms, %d pages; memory before %.1f "
                     "MiB, peak %.1f (+%.1f), after %.1f (+%.1f); private dirty after +%.1f\n",
                     printMs, pdfPages(pdf), before, peakMiB(), peakMiB() - before, residentMiB(),
-                    residentMiB() - before, rollupMiB("Private_Dirty:") - dirtyBefore);
+                    residentMiB() - before, privateDirtyMiB() - dirtyBefore);
     }
     // Through a print queue, as a user prints (run under tests/support/with_cups_queue.py):
     // until the queue has written the whole job.

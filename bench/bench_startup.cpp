@@ -16,6 +16,7 @@
 #include "faces/japanesefaces.h"
 #include "paintwatch.h"
 #include "panel/tmainform.h"
+#include "procfigure.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -35,18 +36,6 @@ using Clock = std::chrono::steady_clock;
 double msBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-long peakRssKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
 }
 
 void runUntil(const std::function<bool()> &done)
@@ -121,7 +110,8 @@ int main(int argc, char *argv[])
         std::printf("  %-40s %8.1f ms\n", p.what, p.ms);
     std::printf("  %-40s %8.1f ms\n", "main to eyes painted (fill first)",
                 msBetween(entered, eyesPainted));
-    std::printf("  %-40s %8ld KiB\n", "peak RSS, control panel shown", peakRssKib());
+    std::printf("  %-40s %8ld KiB\n", "peak RSS, control panel shown",
+                procFigureKib("self", "status", "VmHWM"));
     destroyWindowSet();
     return 0;
 }

@@ -230,6 +230,7 @@ int main(int argc, char *argv[])
     std::printf("openings");
     for (double ms : times)
         std::printf(" %.1f", ms);
-    std::printf(" dirty_kib %ld\n", rollupKib(child, "Private_Dirty"));
+    std::printf(" dirty_kib %ld\n",
+                procFigureKib(std::to_string(child), "smaps_rollup", "Private_Dirty"));
     return end(0);
 }

@@ -61,17 +61,6 @@ bool holdsDrawing(xcb_connection_t *c, xcb_window_t window)
     std::free(image);
     return two;
 }
-
-long peakRssKib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -202,9 +191,10 @@ int main(int argc, char *argv[])
 
     if (settleMs > 0)
         usleep(settleMs * 1000);
-    const long rss = peakRssKib(child);
-    const long dirty = rollupKib(child, "Private_Dirty");
-    const long pss = rollupKib(child, "Pss");
+    const std::string process = std::to_string(child);
+    const long rss = procFigureKib(process, "status", "VmHWM");
+    const long dirty = procFigureKib(process, "smaps_rollup", "Private_Dirty");
+    const long pss = procFigureKib(process, "smaps_rollup", "Pss");
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);

@@ -3,6 +3,8 @@
 // What the X watchers of the benchmarks share: time since a start, a window's
 // name and place, waiting for the next event, and a process's memory figures.
 
+#include "procfigure.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -75,17 +77,4 @@ inline xcb_generic_event_t *nextEvent(xcb_connection_t *c, double ms)
         pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
         poll(&p, 1, static_cast<int>(left) + 1);
     }
-}
-
-// A field of /proc/PID/smaps_rollup, in KiB.
-inline long rollupKib(pid_t pid, const char *field)
-{
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    const size_t length = std::strlen(field);
-    std::string line;
-    while (std::getline(rollup, line)) {
-        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
-            return std::strtol(line.c_str() + length + 1, nullptr, 10);
-    }
-    return -1;
 }
